@@ -1,0 +1,92 @@
+# Thin entry points over the CMake presets; CMakePresets.json holds the real configuration.
+#
+#   make run   [ARGS="--scene Gameplay --level 0"]   build and play in a window
+#   make headless [ARGS="--script tests/e2e/x.json"] build and run without window or sound
+#   make test  [WERROR=1] [TEST_ARGS="-R Tween"]     build and run every test
+#   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
+#   make build | clean | format | format-check | deps | help
+#
+# Variables: PRESET (debug, release, asan, ci; default debug), ARGS, WERROR (1 = warnings are
+# errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores).
+
+PRESET ?= debug
+BENCH_PRESET ?= release
+ARGS ?=
+TEST_ARGS ?=
+WERROR ?=
+JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+
+CMAKE ?= cmake
+CTEST ?= ctest
+CLANG_FORMAT ?= clang-format
+
+BUILD_ROOT := build
+GAME_BIN = $(BUILD_ROOT)/$(PRESET)/kitefight
+BENCH_BIN = $(BUILD_ROOT)/$(BENCH_PRESET)/bench/kitefight_bench
+
+ifneq ($(filter 1 ON on yes true,$(WERROR)),)
+WERROR_FLAG := -DKF_WERROR=ON
+else ifneq ($(filter 0 OFF off no false,$(WERROR)),)
+WERROR_FLAG := -DKF_WERROR=OFF
+else
+WERROR_FLAG :=
+endif
+
+SOURCE_DIRS := app engine game tests bench
+
+# configure-and-build PRESET [TARGET]
+# The inner build runs its own make with its own job count, so this make's flags (and its
+# jobserver) are kept from it.
+define configure-and-build
+	$(CMAKE) --preset $(1) $(WERROR_FLAG)
+	MAKEFLAGS= $(CMAKE) --build --preset $(1) -j $(JOBS)$(if $(2), --target $(2))
+endef
+
+# Editors and clang tools find the flags of the last configured preset here.
+define link-compile-commands
+	ln -sfn $(BUILD_ROOT)/$(1)/compile_commands.json compile_commands.json
+endef
+
+.DEFAULT_GOAL := build
+.PHONY: build run headless test bench clean format format-check deps help
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	$(call configure-and-build,$(PRESET))
+	@$(call link-compile-commands,$(PRESET))
+
+# Without a display the game says so itself; its exit status is the target's.
+run: deps
+	$(call configure-and-build,$(PRESET),kitefight)
+	@$(call link-compile-commands,$(PRESET))
+	$(GAME_BIN) $(ARGS)
+
+headless: deps
+	$(call configure-and-build,$(PRESET),kitefight)
+	$(GAME_BIN) --headless $(ARGS)
+
+test: deps
+	$(call configure-and-build,$(PRESET))
+	@$(call link-compile-commands,$(PRESET))
+	$(CTEST) --preset $(PRESET) -j $(JOBS) $(TEST_ARGS)
+
+bench: deps
+	$(call configure-and-build,$(BENCH_PRESET),kitefight_bench)
+	$(BENCH_BIN) $(ARGS)
+
+clean:
+	rm -rf $(BUILD_ROOT)
+	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
+
+format:
+	@command -v $(CLANG_FORMAT) >/dev/null || { echo "clang-format not found (sudo apt-get install clang-format)" >&2; exit 1; }
+	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) -i
+
+format-check:
+	@command -v $(CLANG_FORMAT) >/dev/null || { echo "clang-format not found (sudo apt-get install clang-format)" >&2; exit 1; }
+	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
+
+help:
+	@sed -n '1,10s/^# \{0,1\}//p' Makefile

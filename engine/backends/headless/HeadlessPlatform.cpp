@@ -1,0 +1,1 @@
+#include "engine/backends/headless/HeadlessPlatform.h"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A behaviour attached to a scene object. The engine calls the lifecycle steps:
+//   Awake      once, the first time the object is active in the hierarchy
+//   OnEnable   each time the component becomes enabled on an active object
+//   Start      once, before the component's first Update
+//   Update     every frame while the component is enabled on an active object
+//   OnDisable  on deactivation, on destroy and on scene unload (before OnDestroy)
+//   OnDestroy  once, when the object is destroyed or its scene unloaded (only after Awake)
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Starts a timed routine owned by this component's object: it runs at once up to its first
+    // wait and stops when the object is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // Calls `method` on this component after `seconds` of game time (unless it is destroyed first).
+    template <typename T>
+    void Invoke(void (T::*method)(), float seconds) {
+        T* self = static_cast<T*>(this);
+        InvokeCallable([self, method] { (self->*method)(); }, seconds);
+    }
+    void InvokeCallable(std::function<void()> call, float seconds);
+    void CancelInvoke();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _started = false;
+    bool _destroyed = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <typename T>
+T* engine::Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
