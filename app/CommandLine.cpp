@@ -1,0 +1,121 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace kitefight {
+
+namespace {
+
+template <typename T>
+bool ParseInteger(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(begin, end, out);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: kitefight [options]\n"
+           "\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
+           "  --headless         run without a window or sound device (simulated clock)\n"
+           "  --script FILE      with --headless: run the steps of a JSON script, then exit\n"
+           "  --frames N         stop after N frames\n"
+           "  --seed N           seed the game's random generator\n"
+           "  --data-dir DIR     keep the save file and other data in DIR\n"
+           "  --fresh-data       start as a first run: forget the game's files in the data folder\n"
+           "  --dt S             headless frame step in seconds (default 1/60)\n"
+           "  --scene NAME       developer option: start straight in a scene (e.g. Gameplay)\n"
+           "  --level N          developer option: level number 0-9 for --scene Gameplay\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = "option " + flag + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--help" || flag == "-h") {
+            out.help = true;
+        } else if (flag == "--version") {
+            out.version = true;
+        } else if (flag == "--headless") {
+            out.headless = true;
+        } else if (flag == "--fresh-data") {
+            out.freshData = true;
+        } else if (flag == "--frames") {
+            if (!value(v)) return false;
+            int64_t frames = 0;
+            if (!ParseInteger(v, frames) || frames < 0) {
+                error = "--frames expects a whole number of frames, 0 or more, not '" + v + "'";
+                return false;
+            }
+            out.frames = frames;
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            uint32_t seed = 0;
+            if (!ParseInteger(v, seed)) {
+                error = "--seed expects a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (flag == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir expects a folder";
+                return false;
+            }
+            out.dataDir = v;
+        } else if (flag == "--dt") {
+            if (!value(v)) return false;
+            double dt = 0;
+            if (!ParseDouble(v, dt) || dt <= 0.0 || dt > 1.0) {
+                error = "--dt expects a frame step in seconds, above 0 and at most 1, not '" + v + "'";
+                return false;
+            }
+            out.dt = dt;
+        } else if (flag == "--script") {
+            if (!value(v)) return false;
+            out.script = v;
+        } else if (flag == "--scene") {
+            if (!value(v)) return false;
+            out.scene = v;
+        } else if (flag == "--level") {
+            if (!value(v)) return false;
+            int level = 0;
+            if (!ParseInteger(v, level) || level < 0 || level > 9) {
+                error = "--level expects a level number from 0 to 9, not '" + v + "'";
+                return false;
+            }
+            out.level = level;
+        } else {
+            error = "unknown option '" + flag + "' (see --help)";
+            return false;
+        }
+    }
+    if (out.script && !out.headless) {
+        error = "--script needs --headless";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kitefight

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kitefight {
+
+// The options of the kitefight executable.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<uint32_t> seed;
+    std::optional<std::string> dataDir;
+    double dt = 1.0 / 60.0;  // headless frame step, seconds
+    std::optional<std::string> script;
+    std::optional<std::string> scene;  // developer option: start straight in this scene
+    std::optional<int> level;          // developer option: level index for --scene Gameplay
+    bool freshData = false;            // forget the game's files in the data folder first
+
+    // Parses argv. On a bad flag or value returns false with a one-line reason in `error`.
+    static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace kitefight

@@ -1,0 +1,181 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/DevSceneSwitcher.h"
+#include "app/ScriptRunner.h"
+#include "app/SdlPlatform.h"
+#include "engine/app/AppServices.h"
+#include "engine/app/Random.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/core/World.h"
+#include "engine/files/DataFolder.h"
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/EventSystem.h"
+#include "game/content/GameContent.h"
+
+namespace kitefight {
+
+namespace {
+
+constexpr const char* kVersion = "kitefight 0.1.0";
+
+// Draws every frame on platforms that show one.
+class FramePresenter final : public engine::WorldService {
+public:
+    explicit FramePresenter(engine::Platform& platform) : _platform(platform) {
+        engine::World::Current().AddService(this);
+    }
+    ~FramePresenter() override { engine::World::Current().RemoveService(this); }
+
+    void OnStage(engine::FrameStage stage) override {
+        if (stage != engine::FrameStage::Draw || !_platform.presents()) return;
+        _builder.Build(_frame);
+        _platform.Present(_frame);
+    }
+
+private:
+    engine::Platform& _platform;
+    engine::FrameBuilder _builder;
+    engine::DrawList _frame;
+};
+
+bool ChooseDataFolder(const CommandLine& options, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path root;
+    if (options.dataDir) {
+        root = *options.dataDir;
+    } else {
+        char* pref = SDL_GetPrefPath("kitefight", "kitefight");
+        if (!pref) {
+            error = std::string("no folder for the game's data: ") + SDL_GetError() + " (use --data-dir DIR)";
+            return false;
+        }
+        root = pref;
+        SDL_free(pref);
+    }
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (ec || !fs::is_directory(root)) {
+        error = "can't use the data folder '" + root.string() + "': " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
+    engine::DataFolder::SetRoot(root);
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const std::vector<std::string>& args) {
+    CommandLine options;
+    std::string error;
+    if (!CommandLine::Parse(args, options, error)) {
+        std::fprintf(stderr, "kitefight: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts(kVersion);
+        return 0;
+    }
+
+    std::optional<ScriptRunner> runner;
+    if (options.script) {
+        runner.emplace();
+        if (!ScriptRunner::Load(*options.script, *runner, error)) {
+            std::fprintf(stderr, "script: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    if (!ChooseDataFolder(options, error)) {
+        std::fprintf(stderr, "kitefight: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.freshData) ForgetGameFiles();
+
+    engine::TerminalSink terminal;
+    engine::Log::AddSink(&terminal);
+    struct SinkGuard {
+        engine::TerminalSink* sink;
+        ~SinkGuard() { engine::Log::RemoveSink(sink); }
+    } sinkGuard{&terminal};
+
+    if (options.seed) engine::Random::Seed(*options.seed);
+    engine::Time::Reset();
+    engine::Application::ClearQuitRequest();
+
+    std::unique_ptr<engine::Platform> platform;
+    if (options.headless)
+        platform = std::make_unique<engine::HeadlessPlatform>(options.dt);
+    else
+        platform = std::make_unique<SdlPlatform>();
+    if (!platform->Open(error)) {
+        std::fprintf(stderr, "kitefight: %s\n", error.c_str());
+        return 1;
+    }
+
+    int status = 0;
+    {
+        engine::World world;
+        engine::InputSystem input;
+        engine::EventSystem events;
+        engine::PhysicsWorld physics;
+        engine::TweenService tweens;
+        engine::AudioSystem audio;
+        FramePresenter presenter(*platform);
+        auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
+        if (desktop) desktop->AttachDevices();
+
+        ContentOptions content;
+        content.startScene = options.scene;
+        content.level = options.level;
+        content.windowed = !options.headless;
+        const std::string firstScene = InstallContent(world, content);
+        DevSceneSwitcher switcher;
+        if (!world.scenes().LoadSceneNow(firstScene)) {
+            std::fprintf(stderr, "kitefight: unknown scene '%s'\n", firstScene.c_str());
+            return 2;
+        }
+        if (runner) runner->Attach(world);
+
+        int64_t frames = 0;
+        while (!engine::Application::quitRequested()) {
+            if (options.frames && frames >= *options.frames) break;
+            const double seconds = platform->FrameSeconds();
+            if (runner) {
+                const ScriptRunner::Status s = runner->BeforeFrame(seconds);
+                if (s == ScriptRunner::Status::Done) break;
+                if (s == ScriptRunner::Status::Failed) {
+                    status = 3;
+                    break;
+                }
+            }
+            world.Tick(seconds);
+            ++frames;
+            platform->Pace(engine::Application::targetFrameRate());
+        }
+        if (runner) runner->Detach();
+        world.scenes().UnloadAll();
+        if (desktop) desktop->DetachDevices();
+    }
+    platform->Close();
+    return status;
+}
+
+}  // namespace kitefight

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/Platform.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/time/Time.h"
+
+namespace engine::sdl {
+class SdlDevices;
+}
+
+namespace kitefight {
+
+// The desktop platform: a real window drawn by SDL2, its devices, and a wall clock paced to the target
+// frame rate. Devices are read by their own engine service, attached once the world exists.
+class SdlPlatform final : public engine::Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+
+    bool Open(std::string& error) override;
+    void Close() override;
+    double FrameSeconds() override { return _clock.Step(); }
+    void PollDevices() override {}
+    bool presents() const override { return true; }
+    void Present(const engine::DrawList& frame) override { _window.Present(frame); }
+    void Pace(int targetFrameRate) override;
+
+    void AttachDevices();
+    void DetachDevices();
+
+private:
+    engine::sdl::SdlWindow _window;
+    std::unique_ptr<engine::sdl::SdlDevices> _devices;
+    engine::RealClock _clock;
+    uint64_t _frameStart = 0;
+};
+
+}  // namespace kitefight

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioOutput;
+class AudioSource;
+
+// The engine's audio service: advances every playing source once per frame (after tweens, so a
+// volume fade of this frame is heard this frame) and keeps the output, if any, in step with the
+// sources. Create it after the World and before any scene plays sound; it registers itself.
+class AudioSystem : public WorldService {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem& Current();
+    static bool HasCurrent() { return _current != nullptr; }
+
+    // The device the sources sound on; null means silent (the state is kept all the same).
+    void SetOutput(AudioOutput* output) { _output = output; }
+    AudioOutput* output() const { return _output; }
+
+    // Advances every playing source by `seconds` and updates the output. The frame loop calls it
+    // in its LateUpdate stage with the frame's game time; tests may call it directly.
+    void Advance(float seconds);
+
+    // Sources that are playing or paused.
+    size_t soundingCount() const;
+
+    void OnStage(FrameStage stage) override;
+
+private:
+    friend class AudioSource;
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+    void Step(float seconds, int64_t frame);
+
+    static inline AudioSystem* _current = nullptr;
+    AudioOutput* _output = nullptr;
+    std::vector<AudioSource*> _sounding;
+    bool _stepping = false;
+    bool _holes = false;
+};
+
+}  // namespace engine

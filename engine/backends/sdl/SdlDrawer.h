@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backends/sdl/Letterbox.h"
+#include "engine/backends/sdl/SdlTextCache.h"
+#include "engine/render/DrawList.h"
+
+namespace engine::sdl {
+
+// Draws a DrawList into an SDL renderer (a window's or a software one), the reference frame
+// letterboxed into the renderer's output with black bars.
+//
+// Textures are uploaded once per Texture uid and again when its version changes; textures not
+// drawn for a while are released. Axis-aligned rectangles (the sky, panels, most sprites on
+// screen) are blitted; everything else goes through SDL_RenderGeometry. Text is drawn with
+// SDL_ttf at the output's pixel size, so it stays sharp at every window size.
+class SdlDrawer {
+public:
+    explicit SdlDrawer(SDL_Renderer* renderer);
+    ~SdlDrawer();
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+    // Clears the whole output to black and draws the list into the letterboxed frame. Does not
+    // present.
+    void Draw(const DrawList& list);
+    void Draw(const DrawList& list, const Letterbox& mapping);
+
+    SDL_Renderer* renderer() const { return _renderer; }
+    SdlTextCache& text() { return _text; }
+    size_t cachedTextureCount() const { return _textures.size(); }
+    // Uploads (or refreshes) a texture now; null for an empty texture or on failure.
+    SDL_Texture* TextureFor(const Texture& texture);
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        uint64_t lastUse = 0;
+    };
+
+    void DrawTriangles(const DrawList& list, const DrawCommand& command);
+    void DrawText(const DrawList& list, const DrawCommand& command);
+    bool TryDrawRect(const DrawVertex* quad, const CachedTexture* texture);
+    void AppendTriangle(const DrawVertex* triangle);
+    void Flush(const CachedTexture* texture);
+    CachedTexture* Upload(const Texture& texture);
+    void ReleaseUnused();
+
+    SDL_Renderer* _renderer;
+    SdlTextCache _text;
+    Letterbox _mapping;
+    uint64_t _frame = 0;
+    std::unordered_map<uint64_t, CachedTexture> _textures;
+    std::vector<SDL_Vertex> _batch;
+    bool _batchOpaque = true;
+};
+
+}  // namespace engine::sdl

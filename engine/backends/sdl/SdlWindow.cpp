@@ -1,0 +1,124 @@
+#include "engine/backends/sdl/SdlWindow.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/app/AppServices.h"
+#include "engine/log/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Fail(std::string message) {
+    _lastError = std::move(message);
+    Log::Error(_lastError);
+    Close();
+    return false;
+}
+
+bool SdlWindow::Open(const WindowOptions& options) {
+    if (isOpen()) return true;
+    _lastError.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail(std::string("Cannot open a window: the video system did not start (") + SDL_GetError() + ")");
+    _videoStarted = true;
+
+    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const bool invisibleDriver = driver == "offscreen" || driver == "dummy";
+    if (invisibleDriver && !options.allowOffscreen) {
+        if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+            return Fail("Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return Fail(std::string("Cannot open a window: SDL chose the \"") + std::string(driver) +
+                    "\" video driver, which shows nothing");
+    }
+
+    const int width = options.width > 0 ? options.width : 1280;
+    const int height = options.height > 0 ? options.height : 720;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow("kitefight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (_window == nullptr) return Fail(std::string("Cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(_window, 320, 180);
+
+    if (!options.software) {
+        Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+        if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+        _renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
+        if (_renderer == nullptr)
+            Log::Warning("No accelerated renderer ({}); drawing with the software renderer", SDL_GetError());
+    }
+    if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (_renderer == nullptr) return Fail(std::string("Cannot draw in the window: ") + SDL_GetError());
+
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        _rendererName = info.name != nullptr ? info.name : "";
+        _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
+    _drawer = std::make_unique<SdlDrawer>(_renderer);
+    Log::Info("Window open: {}x{}, {} renderer", width, height, _rendererName);
+    return true;
+}
+
+void SdlWindow::Close() {
+    _drawer.reset();
+    if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+    _renderer = nullptr;
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _videoStarted = false;
+    _accelerated = false;
+    _rendererName.clear();
+}
+
+void SdlWindow::Present(const DrawList& list) {
+    if (_drawer == nullptr) return;
+    _drawer->Draw(list);
+    SDL_RenderPresent(_renderer);
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+    if (_window == nullptr) return;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning("Full screen could not be {}: {}", fullscreen ? "entered" : "left", SDL_GetError());
+}
+
+bool SdlWindow::isFullscreen() const {
+    return _window != nullptr && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+Vector2 SdlWindow::WindowSize() const {
+    int width = 0;
+    int height = 0;
+    if (_window != nullptr) SDL_GetWindowSize(_window, &width, &height);
+    return Vector2{static_cast<float>(width), static_cast<float>(height)};
+}
+
+Letterbox SdlWindow::WindowMapping() const {
+    const Vector2 size = WindowSize();
+    return Letterbox::Fit(size.x, size.y);
+}
+
+void InstallUrlHandler() {
+    Application::SetUrlHandler([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            Log::Warning("Could not open {}: {}", url, SDL_GetError());
+            return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/Letterbox.h"
+#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/DrawList.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false;
+    bool vsync = true;
+    // Skip the accelerated renderer and draw with SDL's software renderer.
+    bool software = false;
+    // Accept SDL's off-screen and dummy video drivers (benchmarks, tests); a player never wants
+    // an invisible window, so by default they count as "no display".
+    bool allowOffscreen = false;
+};
+
+// The game's window: resizable, titled "kitefight", high-DPI aware, drawn with an accelerated
+// renderer when there is one and SDL's software renderer otherwise. The 1920x1080 reference frame
+// is letterboxed into it.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window. Without a display (the video subsystem does not start, or neither
+    // DISPLAY nor WAYLAND_DISPLAY is set and SDL fell back to an off-screen driver) it returns
+    // false; lastError() and the log say why.
+    bool Open(const WindowOptions& options = {});
+    void Close();
+    bool isOpen() const { return _window != nullptr; }
+    const std::string& lastError() const { return _lastError; }
+
+    // Draws the list and shows it.
+    void Present(const DrawList& list);
+
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
+
+    // Window coordinates (as in mouse events) to reference pixels and back.
+    Letterbox WindowMapping() const;
+    Vector2 WindowToReference(Vector2 windowPoint) const { return WindowMapping().ToReference(windowPoint); }
+    // The window's size in window coordinates.
+    Vector2 WindowSize() const;
+
+    SDL_Window* window() const { return _window; }
+    SDL_Renderer* renderer() const { return _renderer; }
+    SdlDrawer* drawer() const { return _drawer.get(); }
+    uint32_t windowId() const { return _window != nullptr ? SDL_GetWindowID(_window) : 0; }
+    const std::string& rendererName() const { return _rendererName; }
+    bool isAccelerated() const { return _accelerated; }
+
+private:
+    bool Fail(std::string message);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlDrawer> _drawer;
+    bool _videoStarted = false;
+    bool _accelerated = false;
+    std::string _rendererName;
+    std::string _lastError;
+};
+
+// Lets Application::OpenURL hand addresses to the system through SDL_OpenURL.
+void InstallUrlHandler();
+
+}  // namespace engine::sdl

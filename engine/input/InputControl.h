@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/input/Devices.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// One device control a binding reads, resolved once from its path so that reading it each frame
+// is a table lookup. Paths name a device and a control:
+//   "<Keyboard>/w", "<Keyboard>/space", "<Keyboard>/leftShift", "<Keyboard>/upArrow"
+//   "<Gamepad>/leftStick" (a vector), "<Gamepad>/leftStick/up|down|left|right|x|y",
+//   "<Gamepad>/rightStick...", "<Gamepad>/dpad..." (same parts), "<Gamepad>/leftTrigger",
+//   "<Gamepad>/rightTrigger", "<Gamepad>/buttonSouth|buttonEast|buttonWest|buttonNorth",
+//   "<Gamepad>/leftShoulder", "<Gamepad>/start", "<Gamepad>/select", "<Gamepad>/leftStickPress"...
+// Device and control names are matched ignoring case.
+class InputControl {
+public:
+    InputControl() = default;
+
+    // An invalid control (valid() false, reads zero) when the path names no control.
+    static InputControl FromPath(std::string_view path);
+
+    bool valid() const { return _source != Source::None; }
+    // A whole stick or d-pad; everything else (keys, buttons, triggers, stick parts) is a scalar.
+    bool isVector() const;
+
+    // Scalars read as (value, 0).
+    Vector2 ReadVector(const InputDevices& devices) const;
+    // Vectors read as their length. Stick parts: up = max(y, 0), down = max(-y, 0),
+    // left = max(-x, 0), right = max(x, 0); x and y are signed.
+    float ReadFloat(const InputDevices& devices) const;
+
+private:
+    enum class Source : uint8_t { None, Key, Button, LeftStick, RightStick, Dpad, LeftTrigger, RightTrigger };
+    enum class Part : uint8_t { Whole, X, Y, Up, Down, Left, Right };
+
+    Vector2 ReadStick(const InputDevices& devices) const;
+
+    Source _source = Source::None;
+    Part _part = Part::Whole;
+    uint8_t _index = 0;  // Key or GamepadButton
+};
+
+}  // namespace engine

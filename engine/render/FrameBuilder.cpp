@@ -1,0 +1,204 @@
+#include "engine/render/FrameBuilder.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ReferenceFrame.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSkyGradientRows = 256;
+// The side planes are pushed out this far beyond the view, so clipped edges stay off screen
+// while projected coordinates stay small enough for any rasteriser.
+constexpr float kGuardBand = 2.f;
+constexpr int kMaxClipVertices = 16;
+
+struct ViewVertex {
+    Vector3 p;
+    Vector2 uv;
+    Color c;
+};
+
+struct Plane {
+    float a, b, c, d;
+    float Distance(const Vector3& p) const { return a * p.x + b * p.y + c * p.z + d; }
+};
+
+ViewVertex Lerp(const ViewVertex& from, const ViewVertex& to, float t) {
+    return ViewVertex{Vector3::LerpUnclamped(from.p, to.p, t), Vector2::LerpUnclamped(from.uv, to.uv, t),
+                      Color::LerpUnclamped(from.c, to.c, t)};
+}
+
+// Sutherland-Hodgman against one plane; keeps the side where Distance >= 0.
+int ClipPolygon(const ViewVertex* in, int count, const Plane& plane, ViewVertex* out) {
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        const ViewVertex& current = in[i];
+        const ViewVertex& next = in[(i + 1) % count];
+        const float dc = plane.Distance(current.p);
+        const float dn = plane.Distance(next.p);
+        if (dc >= 0.f && written < kMaxClipVertices) out[written++] = current;
+        if ((dc >= 0.f) != (dn >= 0.f) && written < kMaxClipVertices) out[written++] = Lerp(current, next, dc / (dc - dn));
+    }
+    return written;
+}
+
+}  // namespace
+
+class FrameBuilder::Sink final : public RenderSink {
+public:
+    Sink(FrameBuilder& builder, std::vector<DrawVertex>& out) : _builder(builder), _out(out) {}
+
+    const Renderer* renderer = nullptr;
+    uint32_t sequence = 0;
+    bool sorted = false;
+    int quads = 0;
+
+    void AddQuad(const RenderQuad& quad) override {
+        const auto first = static_cast<uint32_t>(_out.size());
+        if (!_builder.ClipAndProject(quad, _out)) return;
+        ++quads;
+        if (!sorted) {
+            _builder._backgroundItems.push_back(
+                Item{0.f, 0, sequence, quad.texture, first, static_cast<uint32_t>(_out.size()) - first});
+            return;
+        }
+        const Vector3 view = _builder._view.cameraRotation.Inverse() * (quad.sortPoint - _builder._view.cameraPosition);
+        _builder._items.push_back(Item{view.z, renderer->sortingOrder, sequence, quad.texture, first,
+                                       static_cast<uint32_t>(_out.size()) - first});
+    }
+
+private:
+    FrameBuilder& _builder;
+    std::vector<DrawVertex>& _out;
+};
+
+FrameBuilder::FrameBuilder() : _skyGradient(1, kSkyGradientRows) {}
+
+bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const {
+    ViewVertex bufferA[kMaxClipVertices];
+    ViewVertex bufferB[kMaxClipVertices];
+    const Quaternion inverse = _view.cameraRotation.Inverse();
+    for (int i = 0; i < 4; ++i) {
+        const RenderVertex& corner = quad.corners[i];
+        bufferA[i] = ViewVertex{inverse * (corner.position - _view.cameraPosition), corner.uv, corner.color};
+    }
+    const float gx = _tanHalf.x * kGuardBand;
+    const float gy = _tanHalf.y * kGuardBand;
+    const Plane planes[6] = {
+        {0.f, 0.f, 1.f, -_view.nearClipPlane}, {0.f, 0.f, -1.f, _view.farClipPlane},
+        {1.f, 0.f, gx, 0.f},                   {-1.f, 0.f, gx, 0.f},
+        {0.f, 1.f, gy, 0.f},                   {0.f, -1.f, gy, 0.f},
+    };
+    ViewVertex* in = bufferA;
+    ViewVertex* clipped = bufferB;
+    int count = 4;
+    for (const Plane& plane : planes) {
+        count = ClipPolygon(in, count, plane, clipped);
+        if (count < 3) return false;
+        std::swap(in, clipped);
+    }
+
+    const float halfW = kReferenceWidth * 0.5f;
+    const float halfH = kReferenceHeight * 0.5f;
+    DrawVertex projected[kMaxClipVertices];
+    for (int i = 0; i < count; ++i) {
+        const ViewVertex& v = in[i];
+        const float x = halfW + v.p.x / (v.p.z * _tanHalf.x) * halfW;
+        const float y = halfH - v.p.y / (v.p.z * _tanHalf.y) * halfH;
+        projected[i] = DrawVertex{{x, y}, v.c, v.uv};
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        out.push_back(projected[0]);
+        out.push_back(projected[i]);
+        out.push_back(projected[i + 1]);
+    }
+    return true;
+}
+
+void FrameBuilder::DrawSky(DrawList& list, const Camera* camera) {
+    const Rect frame{0.f, 0.f, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+    const Material* sky = RenderSettings::skybox;
+    if (sky == nullptr) {
+        list.AddRect(frame, camera != nullptr ? camera->backgroundColor : Color::Black());
+        return;
+    }
+    if (sky->mainTexture != nullptr) {
+        list.AddRect(frame, Color::White(), sky->mainTexture);
+        return;
+    }
+    // The gradient is painted once into a small texture and only again when its colours change;
+    // the backend uploads it once and stretches it over the frame.
+    if (!_skyGradientValid || !(_skyTop == sky->secondaryColor) || !(_skyBottom == sky->color)) {
+        _skyTop = sky->secondaryColor;
+        _skyBottom = sky->color;
+        _skyGradientValid = true;
+        for (int y = 0; y < kSkyGradientRows; ++y) {
+            const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(kSkyGradientRows);
+            _skyGradient.SetPixel(0, y, Color::Lerp(_skyTop, _skyBottom, t));
+        }
+    }
+    list.AddRect(frame, Color::White(), &_skyGradient);
+}
+
+void FrameBuilder::Build(DrawList& list) {
+    list.Clear();
+    _vertices.clear();
+    _background.clear();
+    _items.clear();
+    _backgroundItems.clear();
+    _lastQuadCount = 0;
+
+    const Camera* camera = Camera::main();
+    DrawSky(list, camera);
+
+    if (camera != nullptr) {
+        const Transform& t = camera->transform();
+        _view.camera = camera;
+        _view.cameraPosition = t.position();
+        _view.cameraRotation = t.rotation();
+        _view.nearClipPlane = std::max(camera->nearClipPlane, 1e-4f);
+        _view.farClipPlane = std::max(camera->farClipPlane, _view.nearClipPlane * 1.001f);
+        _tanHalf = camera->TanHalfExtents();
+
+        Sink background(*this, _background);
+        Sink sorted(*this, _vertices);
+        sorted.sorted = true;
+        uint32_t sequence = 0;
+        for (const Renderer* renderer : Renderer::enabledRenderers()) {
+            Sink& sink = renderer->isBackground() ? background : sorted;
+            sink.renderer = renderer;
+            sink.sequence = sequence++;
+            renderer->Collect(_view, sink);
+        }
+        _lastQuadCount = background.quads + sorted.quads;
+
+        for (const Item& item : _backgroundItems)
+            list.AddTriangles(item.texture, _background.data() + item.firstVertex, item.vertexCount);
+
+        std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.sequence < b.sequence;
+        });
+        for (const Item& item : _items)
+            list.AddTriangles(item.texture, _vertices.data() + item.firstVertex, item.vertexCount);
+    }
+
+    // A snapshot, so an overlay may register or unregister others while drawing.
+    uint32_t sequence = 0;
+    for (OverlayDrawer* drawer : OverlayDrawer::All())
+        _overlays.push_back(OverlayEntry{drawer->overlayOrder(), sequence++, drawer});
+    std::sort(_overlays.begin(), _overlays.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    for (const OverlayEntry& entry : _overlays) entry.drawer->DrawOverlay(list);
+    _overlays.clear();
+}
+
+}  // namespace engine

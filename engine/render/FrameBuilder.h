@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Camera;
+
+// Turns the live scenes into one frame's draw list:
+//   1. the sky (RenderSettings::skybox) over the whole frame, or the main camera's background
+//      colour (black without a camera);
+//   2. the background renderers (the ground);
+//   3. every other enabled renderer seen by Camera::main(), clipped to the view (near and far
+//      planes included), projected to the 1920x1080 frame and drawn back to front: farthest depth
+//      first, then lower sortingOrder first, then the order the renderers were enabled;
+//   4. every OverlayDrawer, lowest overlayOrder first (ties in registration order).
+// Buffers are kept from frame to frame, so a steady frame does not allocate.
+class FrameBuilder {
+public:
+    FrameBuilder();
+
+    void Build(DrawList& list);
+
+    // World quads (after clipping) drawn by the last Build, background ones included.
+    int lastQuadCount() const { return _lastQuadCount; }
+
+private:
+    struct Item {
+        float depth;
+        int sortingOrder;
+        uint32_t sequence;
+        const Texture* texture;
+        uint32_t firstVertex;
+        uint32_t vertexCount;
+    };
+    struct OverlayEntry {
+        int order;
+        uint32_t sequence;
+        OverlayDrawer* drawer;
+    };
+    class Sink;
+    friend class Sink;
+
+    void DrawSky(DrawList& list, const Camera* camera);
+    // Clips a world quad to the view and appends its triangles to `out`; false when nothing is left.
+    bool ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const;
+
+    RenderView _view;
+    Vector2 _tanHalf{};
+    std::vector<DrawVertex> _vertices;  // sorted renderers' triangles, before ordering
+    std::vector<DrawVertex> _background;
+    std::vector<Item> _items;
+    std::vector<Item> _backgroundItems;
+    std::vector<OverlayEntry> _overlays;
+    Texture _skyGradient;
+    Color _skyTop{};
+    Color _skyBottom{};
+    bool _skyGradientValid = false;
+    int _lastQuadCount = 0;
+};
+
+}  // namespace engine

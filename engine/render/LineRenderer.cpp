@@ -1,0 +1,69 @@
+#include "engine/render/LineRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+LineRenderer::LineRenderer() : _positions(2) {}
+
+void LineRenderer::SetPositionCount(int count) { _positions.resize(static_cast<size_t>(std::max(count, 0))); }
+
+void LineRenderer::SetPosition(int index, Vector3 position) {
+    if (index < 0 || index >= positionCount()) {
+        Log::Error("LineRenderer.SetPosition: index {} out of range (positionCount {})", index, positionCount());
+        return;
+    }
+    _positions[static_cast<size_t>(index)] = position;
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount()) {
+        Log::Error("LineRenderer.GetPosition: index {} out of range (positionCount {})", index, positionCount());
+        return Vector3::Zero();
+    }
+    return _positions[static_cast<size_t>(index)];
+}
+
+Color LineRenderer::EffectiveColor() const {
+    const Color base = material != nullptr ? material->color : Color::White();
+    return base * startColor;
+}
+
+void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
+    const int count = positionCount();
+    if (count < 2) return;
+    const Transform& t = transform();
+    const Color color = EffectiveColor();
+    const float segments = static_cast<float>(count - 1);
+
+    RenderQuad quad;
+    quad.texture = material != nullptr ? material->mainTexture : nullptr;
+    Vector3 a = useWorldSpace ? _positions[0] : t.TransformPoint(_positions[0]);
+    for (int i = 1; i < count; ++i) {
+        const Vector3 b = useWorldSpace ? _positions[static_cast<size_t>(i)]
+                                        : t.TransformPoint(_positions[static_cast<size_t>(i)]);
+        const Vector3 along = b - a;
+        const float widthA =
+            Mathf::Lerp(startWidth, endWidth, static_cast<float>(i - 1) / segments) * widthMultiplier;
+        const float widthB = Mathf::Lerp(startWidth, endWidth, static_cast<float>(i) / segments) * widthMultiplier;
+        // Each end turns its flat side toward the camera.
+        const Vector3 sideA = Vector3::Cross(along, view.cameraPosition - a).Normalized() * (0.5f * widthA);
+        const Vector3 sideB = Vector3::Cross(along, view.cameraPosition - b).Normalized() * (0.5f * widthB);
+        if (along.SqrMagnitude() > 1e-12f && (sideA.SqrMagnitude() > 0.f || sideB.SqrMagnitude() > 0.f)) {
+            quad.corners[0] = RenderVertex{a + sideA, {0.f, 0.f}, color};
+            quad.corners[1] = RenderVertex{b + sideB, {1.f, 0.f}, color};
+            quad.corners[2] = RenderVertex{b - sideB, {1.f, 1.f}, color};
+            quad.corners[3] = RenderVertex{a - sideA, {0.f, 1.f}, color};
+            quad.sortPoint = (a + b) * 0.5f;
+            sink.AddQuad(quad);
+        }
+        a = b;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Camera;
+class Texture;
+
+// One corner of a flat quad in the 3D world.
+struct RenderVertex {
+    Vector3 position;
+    Vector2 uv;  // texture coordinates, 0..1, y down
+    Color color;
+};
+
+// A flat quad in the world, corners in order top-left, top-right, bottom-right, bottom-left.
+struct RenderQuad {
+    RenderVertex corners[4];
+    const Texture* texture = nullptr;  // null: flat colour
+    Vector3 sortPoint;                 // its depth along the camera's forward orders it back to front
+};
+
+// What a renderer needs to know of the camera it is drawn for.
+struct RenderView {
+    const Camera* camera = nullptr;
+    Vector3 cameraPosition;
+    Quaternion cameraRotation;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.f;
+};
+
+// Receives the quads of a renderer.
+class RenderSink {
+public:
+    virtual ~RenderSink() = default;
+    virtual void AddQuad(const RenderQuad& quad) = 0;
+};
+
+// Something drawn in the 3D world. Renderers take part in the frame while they are enabled on an
+// active object. Background renderers (the ground) are drawn right after the sky, in the order
+// they were enabled; the others are sorted back to front by depth, then by sortingOrder
+// (higher on top).
+class Renderer : public Component {
+public:
+    ~Renderer() override;
+
+    int sortingOrder = 0;
+
+    virtual bool isBackground() const { return false; }
+    // Emits this renderer's quads as seen from `view`.
+    virtual void Collect(const RenderView& view, RenderSink& sink) const = 0;
+
+    // Every renderer taking part in the frame, in the order they were enabled.
+    static const std::vector<Renderer*>& enabledRenderers();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

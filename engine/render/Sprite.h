@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Texture;
+
+// A picture cut from a texture.
+//   rect           pixels of the texture, origin at its top-left corner, y down
+//   pivot          the sprite's origin as a fraction of rect: x from the left, y from the bottom
+//                  ((0.5, 0.5) is the centre, (0.5, 0) the middle of the bottom edge)
+//   pixelsPerUnit  texture pixels per world unit when the sprite is drawn in the 3D world
+class Sprite : public Asset {
+public:
+    Sprite() = default;
+    // The whole texture.
+    explicit Sprite(Texture* wholeTexture);
+    Sprite(Texture* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f)
+        : texture(texture), rect(rect), pivot(pivot), pixelsPerUnit(pixelsPerUnit) {}
+
+    Texture* texture = nullptr;
+    Rect rect;
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100.f;
+
+    // rect in texture coordinates (0..1, y down); the unit rectangle without a texture.
+    Rect UvRect() const;
+    // Size in world units at scale 1.
+    Vector2 WorldSize() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+uint32_t Pack(Color color) {
+    return uint32_t{color.r8()} | (uint32_t{color.g8()} << 8) | (uint32_t{color.b8()} << 16) |
+           (uint32_t{color.a8()} << 24);
+}
+
+Color Unpack(uint32_t packed) {
+    return Color::FromRGBA8(static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
+                            static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 24));
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height) { Resize(width, height); }
+
+void Texture::Resize(int width, int height) {
+    _width = std::max(width, 0);
+    _height = std::max(height, 0);
+    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0u);
+    ++_version;
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = Pack(color);
+    ++_version;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+    return Unpack(_pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)]);
+}
+
+uint64_t Texture::NextUid() {
+    // Uids are never reused, so a backend's cache can tell a new texture from a freed one.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace engine

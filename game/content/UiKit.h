@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Scene;
+class Sprite;
+class Text;
+}  // namespace engine
+
+namespace kitefight::uikit {
+
+// Anchor points of the 1920x1080 frame (y down).
+inline constexpr engine::Vector2 kTopLeft{0.f, 0.f};
+inline constexpr engine::Vector2 kTop{0.5f, 0.f};
+inline constexpr engine::Vector2 kTopRight{1.f, 0.f};
+inline constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vector2 kBottomLeft{0.f, 1.f};
+inline constexpr engine::Vector2 kBottom{0.5f, 1.f};
+inline constexpr engine::Vector2 kBottomRight{1.f, 1.f};
+
+// A screen-space canvas as a new root object.
+engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
+// A child with a rectangle anchored at `anchor`, its centre at `position` from the anchor.
+engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vector2 anchor,
+                         engine::Vector2 position, engine::Vector2 size);
+// A child stretched over its parent.
+engine::GameObject& Fill(engine::GameObject& parent, std::string name);
+engine::Image& Picture(engine::GameObject& object, engine::Sprite* sprite, engine::Color color = engine::Color::White());
+engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, engine::Vector2 anchor,
+                    engine::Vector2 position, engine::Vector2 size, float fontSize,
+                    engine::Color color = engine::Color::White(), bool bold = false,
+                    engine::TextAlign align = engine::TextAlign::Center);
+// A clickable button with a background picture, an optional icon and an optional caption.
+engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background,
+                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                       std::function<void()> onClick, engine::Sprite* icon = nullptr, std::string caption = "",
+                       float captionSize = 40.f);
+
+}  // namespace kitefight::uikit

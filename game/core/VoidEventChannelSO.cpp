@@ -1,0 +1,10 @@
+#include "game/core/VoidEventChannelSO.h"
+
+namespace kitefight {
+
+void VoidEventChannelSO::RaiseEvent() {
+    if (OnEventRaised.empty()) return;
+    OnEventRaised.Invoke();
+}
+
+}  // namespace kitefight

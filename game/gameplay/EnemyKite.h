@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Sprite;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace kitefight {
+
+class EnemyKiteString;
+
+// An enemy kite: a random look, an idle sway, a forward drift while fighting and a fall when cut.
+class EnemyKite : public engine::Component {
+public:
+    static constexpr float kDriftSpeed = 2.5f;      // units per second while fighting
+    static constexpr float kSwayYaw = -25.f;        // idle sway target, degrees
+    static constexpr float kSwaySeconds = 1.f;
+    static constexpr float kSpinDegrees = -360.f;   // per kSpinSeconds while fighting
+    static constexpr float kSpinSeconds = 2.f;
+    static constexpr float kFallSeconds = 1.5f;
+
+    engine::Transform* kiteTransform = nullptr;
+    engine::SpriteRenderer* kiteRenderer = nullptr;
+    std::vector<engine::Sprite*> availableKites;  // at least one
+    engine::Tween idleTween;
+    bool isPeechaStarted = false;
+    EnemyKiteString* enemyKiteString = nullptr;
+
+    // The fight begins: stop swaying, switch the string's collider off, drift forward and spin.
+    void StartPeecha();
+    // Cut loose: the string disappears, the kite falls to the ground and the enemy is then hidden.
+    void CutKite();
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace kitefight

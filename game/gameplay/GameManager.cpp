@@ -1,0 +1,140 @@
+#include "game/gameplay/GameManager.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/ads/Analytics.h"
+#include "game/core/DataControllerSO.h"
+#include "game/core/InputReader.h"
+#include "game/core/LoadEventChannelSO.h"
+#include "game/core/VoidEventChannelSO.h"
+#include "game/gameplay/LevelManager.h"
+
+namespace kitefight {
+
+void GameManager::OnEnable() {
+    PeechaWinChannel->OnEventRaised.Add(this, &GameManager::OnPeechaWin);
+    PeechaLoseChannel->OnEventRaised.Add(this, &GameManager::OnPeechaLose);
+}
+
+void GameManager::OnDisable() {
+    PeechaWinChannel->OnEventRaised.Remove(this, &GameManager::OnPeechaWin);
+    PeechaLoseChannel->OnEventRaised.Remove(this, &GameManager::OnPeechaLose);
+}
+
+void GameManager::Start() {
+    levelManager = GetComponent<LevelManager>();
+    SendProgression(ProgressionStatus::Start);
+    enemiesForThisLevel = levelManager->GetNumOfEnemiesForLevel(dataController->selectedLevel);
+    levelNumText->text = fmt::format("Level {0}", dataController->selectedLevel + 1);
+    objectiveText->text = fmt::format("Cut {0} Kites To Complete The Level", enemiesForThisLevel);
+    remainingEnemiesText->text = fmt::format("{0}/{1}", enemiesKilled, enemiesForThisLevel);
+    engine::DoScale(*objectiveDialog, 1.f, kDialogSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void GameManager::SendProgression(ProgressionStatus status) const {
+    if (analytics == nullptr) return;
+    analytics->ProgressionEvent(status, fmt::format("Level {0}", dataController->selectedLevel + 1));
+}
+
+void GameManager::StartGame() {
+    engine::DoScale(*objectiveDialog, 0.f, kDialogSeconds).OnComplete([this] { OnObjectiveDialogClosed(); });
+}
+
+void GameManager::OnObjectiveDialogClosed() {
+    gameplayUI->SetActive(true);
+    if (dataController->showTutorial) {
+        // The tutorial switches input on when its last hint has gone.
+        StartCoroutine(Tutorial());
+    } else {
+        inputReader->EnableGameplayInput();
+    }
+}
+
+engine::Routine GameManager::Tutorial() {
+    co_await engine::WaitForSeconds{kTutorialLeadIn};
+    joystickTutorial->SetActive(true);
+    co_await engine::WaitForSeconds{kButtonHintSeconds};
+    joystickTutorial->SetActive(false);
+    releaseBtnTutorial->SetActive(true);
+    co_await engine::WaitForSeconds{kButtonHintSeconds};
+    releaseBtnTutorial->SetActive(false);
+    pullBtnTutorial->SetActive(true);
+    co_await engine::WaitForSeconds{kButtonHintSeconds};
+    pullBtnTutorial->SetActive(false);
+    TutorialForL1->SetActive(true);
+    co_await engine::WaitForSeconds{kLastHintSeconds};
+    TutorialForL1->SetActive(false);
+    // The scissor hint stays up; the scene decides how it is dismissed.
+    if (dataController->selectedLevel == 0) ScissorForL1->SetActive(true);
+    inputReader->EnableGameplayInput();
+}
+
+void GameManager::OnPeechaWin() {
+    ++enemiesKilled;
+    remainingEnemiesText->text = fmt::format("{0}/{1}", enemiesKilled, enemiesForThisLevel);
+    if (enemiesKilled < enemiesForThisLevel) return;
+    // NOTE: a win reported after the target (the scissor during the last fall, say) runs this again:
+    // another title, another panel, another completion event and save request.
+    gameEndTitleText->text = "Level Completed";
+    gameEndTitleImage->SetActive(true);
+    gameWinKitesCountText->text = fmt::format("{0}/{1}", enemiesForThisLevel, enemiesForThisLevel);
+    Invoke(&GameManager::ShowGameWinPanel, kPanelDelaySeconds);
+}
+
+void GameManager::OnPeechaLose() {
+    gameEndTitleText->text = "Level Failed";
+    gameEndTitleImage->SetActive(true);
+    gameLoseKitesCountText->text = fmt::format("{0}/{1}", enemiesKilled, enemiesForThisLevel);
+    Invoke(&GameManager::ShowGameLosePanel, kPanelDelaySeconds);
+}
+
+void GameManager::ShowGameWinPanel() {
+    inputReader->DisableAllInput();
+    SendProgression(ProgressionStatus::Complete);
+    gameWinPanel->SetActive(true);
+    const int level = dataController->selectedLevel;
+    if (level == kLastTutorialLevel) dataController->showTutorial = false;
+    // The unlocked value is the highest playable level: only winning that very level opens another.
+    if (level != kLastLevel && level == dataController->UnlockedLevels())
+        dataController->SetUnlockedLevels(level + 1);
+    saveDataEventChannel->RaiseEvent();
+}
+
+void GameManager::ShowGameLosePanel() {
+    SendProgression(ProgressionStatus::Fail);
+    gameLosePanel->SetActive(true);
+}
+
+void GameManager::Pause() {
+    engine::Time::SetTimeScale(0.f);
+    pausePanel->SetActive(true);
+}
+
+void GameManager::Resume() {
+    engine::Time::SetTimeScale(1.f);
+    pausePanel->SetActive(false);
+}
+
+void GameManager::Home() {
+    engine::Time::SetTimeScale(1.f);
+    loadMainMenuChannel->RaiseEvent(mainMenuScene, true, true);
+}
+
+void GameManager::Restart() {
+    engine::Time::SetTimeScale(1.f);
+    loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
+}
+
+void GameManager::Next() {
+    const int next = dataController->selectedLevel + 1;
+    dataController->selectedLevel = next > kLastLevel ? 0 : next;
+    loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
+}
+
+}  // namespace kitefight

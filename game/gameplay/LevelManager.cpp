@@ -1,0 +1,36 @@
+#include "game/gameplay/LevelManager.h"
+
+#include "engine/app/Random.h"
+#include "game/core/DataControllerSO.h"
+#include "game/gameplay/EnemyKiteString.h"
+
+namespace kitefight {
+
+int LevelManager::GetNumOfEnemiesForLevel(int level) const {
+    return enemiesPerLevel[static_cast<size_t>(level)];
+}
+
+void LevelManager::Start() {
+    // The count is read again before every placement.
+    for (int i = 0; i < enemiesPerLevel[static_cast<size_t>(dataController->selectedLevel)]; ++i) {
+        sideToSpawn = engine::Random::Range(0, 2);
+        float x = 0.f;
+        float y = 0.f;
+        if (sideToSpawn == 1) {
+            xRPos += i == 0 ? kFirstStep : kStep;
+            x = xRPos;
+            y = kRightHeight;
+        } else {
+            xLPos -= i == 0 ? kFirstStep : kStep;
+            x = xLPos;
+            y = kLeftHeight;
+        }
+        zPos = engine::Random::Range(kMinDepth, kMaxDepth);
+        engine::GameObject& enemy =
+            enemyTemplate->Instantiate({x, y, zPos}, engine::Quaternion::Identity(), gameObject().scene());
+        currentEnemy = enemy.GetComponent<EnemyKiteString>();
+        currentEnemy->SetStringStartPosition({x, 0.f, kAnchorDepth});
+    }
+}
+
+}  // namespace kitefight

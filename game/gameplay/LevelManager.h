@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace kitefight {
+
+class DataControllerSO;
+class EnemyKiteString;
+
+// Places the selected level's enemy kites when the gameplay scene starts: each on a random side,
+// spreading outward along x, at a random depth, its string anchored on the ground.
+class LevelManager : public engine::Component {
+public:
+    static constexpr float kFirstStep = 3.f;
+    static constexpr float kStep = 8.f;
+    static constexpr float kRightHeight = 6.1f;
+    static constexpr float kLeftHeight = 5.1f;
+    static constexpr float kMinDepth = 122.f;
+    static constexpr float kMaxDepth = 145.f;
+    static constexpr float kAnchorDepth = 95.f;
+
+    DataControllerSO* dataController = nullptr;
+    const engine::ObjectTemplate* enemyTemplate = nullptr;
+    std::vector<int> enemiesPerLevel;  // one entry per level
+
+    int sideToSpawn = 0;  // 1 right (positive x), 0 left
+    float xRPos = 0.f;
+    float xLPos = 0.f;
+    float zPos = 0.f;
+    EnemyKiteString* currentEnemy = nullptr;
+
+    int GetNumOfEnemiesForLevel(int level) const;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace kitefight

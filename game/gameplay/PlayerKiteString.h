@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class LineRenderer;
+class Transform;
+}  // namespace engine
+
+namespace kitefight {
+
+class PlayerKiteManager;
+
+// Draws the player's string from the hand to the kite and looks along it for enemy strings; the
+// first one met starts a kite fight.
+class PlayerKiteString : public engine::Component {
+public:
+    // The swept check between frames casts along in-between strings this far apart at the kite end.
+    static constexpr float kSweepSpacing = 0.05f;
+    static constexpr int kMaxSweepCasts = 64;
+
+    engine::LineRenderer* lineRenderer = nullptr;
+    engine::Transform* stringStartPoint = nullptr;  // the hand
+    engine::Transform* stringEndPoint = nullptr;    // the kite
+    int enemyStringLayer = 0;                       // layer mask
+    bool isPeechaStarted = false;
+    PlayerKiteManager* playerKite = nullptr;
+    float rayLength = 0.f;
+
+    void CheckForEnemyKites();
+    void PeechaWon() { isPeechaStarted = false; }
+    // The player's string was cut: it disappears and detection ends for good.
+    void PeechaLost();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void DrawString();
+    bool CastAlong(engine::Vector3 from, engine::Vector3 to);
+
+    bool _hasLastString = false;
+    engine::Vector3 _lastStart{};
+    engine::Vector3 _lastEnd{};
+};
+
+}  // namespace kitefight

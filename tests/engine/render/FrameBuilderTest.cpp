@@ -1,0 +1,248 @@
+#include "engine/render/FrameBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/QuadRenderer.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using rendertest::ColorNear;
+using rendertest::RenderSceneTest;
+
+class FrameBuilderTest : public RenderSceneTest {
+protected:
+    // A gradient sky has its own texture, so the sky is always a command of its own.
+    void SetUp() override {
+        RenderSceneTest::SetUp();
+        RenderSettings::skybox = &AddMaterial(Color::White(), Color::Blue());
+    }
+    // Textures of the triangle commands after the sky, in drawing order.
+    std::vector<const Texture*> WorldTextures() const {
+        std::vector<const Texture*> textures;
+        for (size_t i = 1; i < list.commands().size(); ++i)
+            if (list.commands()[i].kind == DrawCommand::Kind::Triangles) textures.push_back(list.commands()[i].texture);
+        return textures;
+    }
+    FrameBuilder builder;
+    DrawList list;
+};
+
+TEST_F(FrameBuilderTest, SkyGradientFillsTheFrameFromSecondaryColourAtTheTopToColourAtTheBottom) {
+    AddCamera();
+    Material& sky = AddMaterial(Color{0.9f, 0.8f, 0.6f, 1.f}, Color{0.1f, 0.3f, 0.8f, 1.f});
+    RenderSettings::skybox = &sky;
+    builder.Build(list);
+    ASSERT_FALSE(list.commands().empty());
+    const DrawCommand& first = list.commands()[0];
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_EQ(list.vertices()[first.firstVertex].position, (Vector2{0.f, 0.f}));
+    EXPECT_EQ(list.vertices()[first.firstVertex + 2].position, (Vector2{1920.f, 1080.f}));
+    const Texture& gradient = *first.texture;
+    EXPECT_TRUE(ColorNear(sky.secondaryColor, gradient.GetPixel(0, 0), 0.01f));
+    EXPECT_TRUE(ColorNear(sky.color, gradient.GetPixel(0, gradient.height() - 1), 0.01f));
+
+    // Repainted only when the material changes.
+    const uint32_t version = gradient.version();
+    builder.Build(list);
+    EXPECT_EQ(gradient.version(), version);
+    sky.color = Color::Red();
+    builder.Build(list);
+    EXPECT_NE(gradient.version(), version);
+    EXPECT_TRUE(ColorNear(Color::Red(), gradient.GetPixel(0, gradient.height() - 1), 0.01f));
+}
+
+TEST_F(FrameBuilderTest, SkyWithATextureShowsItAndNoSkyShowsTheCameraBackground) {
+    RenderSettings::skybox = nullptr;
+    Camera& camera = AddCamera();
+    camera.backgroundColor = Color::Magenta();
+    builder.Build(list);
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].texture, nullptr);
+    EXPECT_EQ(list.vertices()[0].color, Color::Magenta());
+
+    Texture picture(8, 4);
+    Material& sky = AddMaterial(Color::Red());
+    sky.mainTexture = &picture;
+    RenderSettings::skybox = &sky;
+    builder.Build(list);
+    EXPECT_EQ(list.commands()[0].texture, &picture);
+    EXPECT_EQ(list.vertices()[0].color, Color::White());
+}
+
+struct SortCase {
+    const char* name;
+    std::vector<float> depths;
+    std::vector<int> orders;
+    std::vector<int> expectedDrawOrder;  // indices into depths
+};
+
+class FrameBuilderSortTest : public FrameBuilderTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(FrameBuilderSortTest, BackToFrontByDepthThenSortingOrderThenEnableOrder) {
+    AddCamera();
+    const SortCase& c = GetParam();
+    std::vector<const Texture*> textures;
+    for (size_t i = 0; i < c.depths.size(); ++i) {
+        Sprite& sprite = SolidSprite(Color::White(), 10, 10);
+        textures.push_back(sprite.texture);
+        AddSprite("S" + std::to_string(i), {0.f, 0.f, c.depths[i]}, &sprite, c.orders[i]);
+    }
+    builder.Build(list);
+    std::vector<const Texture*> expected;
+    for (int index : c.expectedDrawOrder) expected.push_back(textures[static_cast<size_t>(index)]);
+    EXPECT_EQ(WorldTextures(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameBuilderSortTest,
+    ::testing::Values(SortCase{"FarthestFirst", {5.f, 20.f, 10.f}, {0, 0, 0}, {1, 2, 0}},
+                      SortCase{"DepthBeatsSortingOrder", {5.f, 20.f}, {-10, 10}, {1, 0}},
+                      SortCase{"SameDepthLowerOrderFirst", {8.f, 8.f, 8.f}, {3, -1, 0}, {1, 2, 0}},
+                      SortCase{"FullTieKeepsEnableOrder", {8.f, 8.f}, {0, 0}, {0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameBuilderTest, SpriteCornersLandWhereTheCameraProjectsThem) {
+    Camera& camera = AddCamera({1.f, 2.f, -3.f}, Quaternion::Euler(10.f, 5.f, 0.f));
+    Sprite& sprite = SolidSprite(Color::White(), 200, 100, 100.f);  // 2 x 1 world units
+    SpriteRenderer& renderer = AddSprite("Kite", {2.f, 3.f, 12.f}, &sprite);
+    renderer.transform().SetLocalScale({1.5f, 1.5f, 1.f});
+    builder.Build(list);
+    ASSERT_EQ(list.commands().size(), 2u);
+    const DrawCommand& quad = list.commands()[1];
+    ASSERT_EQ(quad.vertexCount, 6u);
+    const Vector3 worldCorners[4] = {{0.5f, 3.75f, 12.f}, {3.5f, 3.75f, 12.f}, {3.5f, 2.25f, 12.f}, {0.5f, 2.25f, 12.f}};
+    const int vertexOfCorner[4] = {0, 1, 2, 5};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 expected = camera.WorldToScreenPoint(worldCorners[i]);
+        const DrawVertex& v = list.vertices()[quad.firstVertex + vertexOfCorner[i]];
+        EXPECT_NEAR(v.position.x, expected.x, 0.05f) << i;
+        EXPECT_NEAR(v.position.y, expected.y, 0.05f) << i;
+    }
+}
+
+TEST_F(FrameBuilderTest, QuadsAreCutAtTheNearPlaneAndBehindTheCameraNothingIsDrawn) {
+    Camera& camera = AddCamera();
+    camera.nearClipPlane = 1.f;
+    // A long horizontal strip from behind the camera to far ahead, below eye level.
+    QuadRenderer& strip = scene->CreateObject("Strip").AddComponent<QuadRenderer>();
+    strip.transform().SetPosition({0.f, -1.f, 20.f});
+    strip.transform().SetRotation(Quaternion::Euler(90.f, 0.f, 0.f));
+    strip.size = {2.f, 60.f};
+    AddSprite("Behind", {0.f, 0.f, -5.f}, &SolidSprite(Color::White()));
+    builder.Build(list);
+
+    EXPECT_EQ(builder.lastQuadCount(), 1);
+    ASSERT_EQ(list.commands().size(), 2u);
+    const DrawCommand& cut = list.commands()[1];
+    EXPECT_GE(cut.vertexCount, 6u);
+    float maxY = 0.f;
+    for (uint32_t i = 0; i < cut.vertexCount; ++i) {
+        const Vector2 p = list.vertices()[cut.firstVertex + i].position;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        maxY = std::max(maxY, p.y);
+    }
+    // The nearest drawn edge is at depth 1, one unit below the eye.
+    EXPECT_NEAR(maxY, camera.WorldToScreenPoint({0.f, -1.f, 1.f}).y, 0.5f);
+}
+
+TEST_F(FrameBuilderTest, GroundIsDrawnRightAfterTheSkyAndReachesTheFarPlane) {
+    Camera& camera = AddCamera({0.f, 2.f, 0.f});
+    camera.farClipPlane = 100.f;
+    Material& grass = AddMaterial(Color::Green());
+    AddSprite("Near", {0.f, 2.f, 5.f}, &SolidSprite(Color::White()));
+    AddGround(&grass);
+    builder.Build(list);
+    ASSERT_EQ(list.commands().size(), 3u);
+    const DrawCommand& ground = list.commands()[1];
+    EXPECT_EQ(ground.texture, nullptr);
+    float minY = 1e9f, maxY = -1e9f, minX = 1e9f, maxX = -1e9f;
+    for (uint32_t i = 0; i < ground.vertexCount; ++i) {
+        const DrawVertex& v = list.vertices()[ground.firstVertex + i];
+        EXPECT_EQ(v.color, Color::Green());
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // The far edge: the ground point at depth 100 seen from 2 units up.
+    EXPECT_NEAR(minY, camera.WorldToScreenPoint({0.f, 0.f, 100.f}).y, 0.5f);
+    EXPECT_GE(maxY, 1080.f);
+    EXPECT_LE(minX, 0.f);
+    EXPECT_GE(maxX, 1920.f);
+}
+
+TEST_F(FrameBuilderTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
+    AddCamera();
+    SpriteRenderer& sprite = AddSprite("Kite", {0.f, 0.f, 10.f}, &SolidSprite(Color::White()));
+    LineRenderer& line = AddLine({-1.f, 0.f, 10.f}, {1.f, 0.f, 10.f}, 0.1f, nullptr);
+    struct Step {
+        bool spriteEnabled, objectActive, lineEnabled;
+        int quads;
+    };
+    for (Step step : {Step{true, true, true, 2}, Step{false, true, true, 1}, Step{true, false, true, 1},
+                      Step{true, false, false, 0}, Step{true, true, true, 2}}) {
+        sprite.SetEnabled(step.spriteEnabled);
+        sprite.gameObject().SetActive(step.objectActive);
+        line.SetEnabled(step.lineEnabled);
+        builder.Build(list);
+        EXPECT_EQ(builder.lastQuadCount(), step.quads);
+    }
+    sprite.sprite = nullptr;
+    builder.Build(list);
+    EXPECT_EQ(builder.lastQuadCount(), 1);
+}
+
+class TaggedOverlay : public OverlayDrawer {
+public:
+    TaggedOverlay(int order, float tag) : _order(order), _tag(tag) {}
+    int overlayOrder() const override { return _order; }
+    void DrawOverlay(DrawList& list) override { list.AddRect(Rect{_tag, 0.f, 1.f, 1.f}, Color::White()); }
+
+private:
+    int _order;
+    float _tag;
+};
+
+TEST_F(FrameBuilderTest, OverlaysComeAfterTheWorldInAscendingOrder) {
+    AddCamera();
+    AddSprite("Kite", {0.f, 0.f, 10.f}, &SolidSprite(Color::White()));
+    TaggedOverlay late(5, 3.f), early(-1, 1.f), tie(5, 4.f), middle(0, 2.f);
+    for (TaggedOverlay* overlay : {&late, &early, &tie, &middle}) OverlayDrawer::Register(overlay);
+    builder.Build(list);
+    for (TaggedOverlay* overlay : {&late, &early, &tie, &middle}) OverlayDrawer::Unregister(overlay);
+
+    // Sky and sprite, then the four overlay rectangles (flat colour ones merge into one command).
+    const auto& vertices = list.vertices();
+    ASSERT_EQ(vertices.size(), 6u * 6u);
+    std::vector<float> tags;
+    for (size_t i = 12; i < vertices.size(); i += 6) tags.push_back(vertices[i].position.x);
+    EXPECT_EQ(tags, (std::vector<float>{1.f, 2.f, 3.f, 4.f}));
+}
+
+TEST_F(FrameBuilderTest, LineIsACameraFacingStripOfItsWorldWidthInTheMaterialColour) {
+    Camera& camera = AddCamera();
+    Material& reel = AddMaterial(Color{1.f, 0.5f, 0.f, 1.f});
+    LineRenderer& line = AddLine({-2.f, 1.f, 10.f}, {2.f, 1.f, 10.f}, 0.4f, &reel);
+    line.startColor = Color{1.f, 1.f, 1.f, 0.5f};
+    builder.Build(list);
+    ASSERT_EQ(list.commands().size(), 2u);
+    const DrawCommand& strip = list.commands()[1];
+    float minY = 1e9f, maxY = -1e9f;
+    for (uint32_t i = 0; i < strip.vertexCount; ++i) {
+        const DrawVertex& v = list.vertices()[strip.firstVertex + i];
+        EXPECT_TRUE(ColorNear(Color{1.f, 0.5f, 0.f, 0.5f}, v.color, 1e-4f));
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    const float expectedHeight = camera.WorldToScreenPoint({0.f, 0.8f, 10.f}).y - camera.WorldToScreenPoint({0.f, 1.2f, 10.f}).y;
+    EXPECT_NEAR(maxY - minY, expectedHeight, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine

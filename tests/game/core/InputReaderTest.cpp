@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "game/core/InputReader.h"
+#include "tests/engine/input/InputTestSupport.h"
+
+namespace kitefight {
+namespace {
+
+using engine::Key;
+using engine::Vector2;
+using engine::testing::Near;
+
+class InputReaderTest : public engine::testing::InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        reader = &registry.Create<InputReader>("InputReader");
+        reader->MoveEvent.Add(this, &InputReaderTest::OnMove);
+    }
+    void TearDown() override {
+        reader->MoveEvent.Remove(this, &InputReaderTest::OnMove);
+        InputTest::TearDown();
+    }
+
+    // The move vectors raised by one update of the input system.
+    std::vector<Vector2> Step() {
+        moves.clear();
+        system.Update();
+        return moves;
+    }
+
+    static void ExpectMoves(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(Near(actual[i], expected[i]))
+                << "move " << i << ": (" << actual[i].x << ", " << actual[i].y << ")";
+    }
+
+    void OnMove(Vector2 move) { moves.push_back(move); }
+
+    engine::AssetRegistry registry;
+    InputReader* reader = nullptr;
+    std::vector<Vector2> moves;
+};
+
+const Vector2 kDiagonal{0.70710678f, 0.70710678f};
+
+struct MoveStep {
+    Vector2 stick;
+    std::vector<Key> keysDown;
+    std::vector<Vector2> expected;  // started and performed both raise the vector
+};
+
+struct MoveCase {
+    const char* name;
+    std::vector<MoveStep> steps;
+};
+
+class InputReaderMoveTest : public InputReaderTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(InputReaderMoveTest, RaisesTheMoveVector) {
+    reader->EnableGameplayInput();
+    int index = 0;
+    for (const MoveStep& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        gamepad().SetLeftStick(step.stick);
+        keyboard().ReleaseAll();
+        for (Key key : step.keysDown) keyboard().SetKey(key, true);
+        ExpectMoves(Step(), step.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputReaderMoveTest,
+    ::testing::Values(MoveCase{"WAndDGiveTheDiagonal", {{{}, {Key::W, Key::D}, {kDiagonal, kDiagonal}}}},
+                      MoveCase{"WAndSGiveNoInput", {{{}, {Key::W, Key::S}, {}}}},
+                      MoveCase{"AddingSToWReturnsToRest",
+                               {{{}, {Key::W}, {{0, 1}, {0, 1}}}, {{}, {Key::W, Key::S}, {{0, 0}}}}},
+                      MoveCase{"AHalfDeflectedStickGivesAUnitVector",
+                               {{{0.5f, 0.0f}, {}, {{1, 0}, {1, 0}}},
+                                {{-0.25f, 0.25f}, {}, {{-kDiagonal.x, kDiagonal.y}}}}},
+                      MoveCase{"LettingGoRaisesZeroOnce",
+                               {{{0.0f, -0.5f}, {}, {{0, -1}, {0, -1}}}, {{}, {}, {{0, 0}}}, {{}, {}, {}}}}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+TEST_F(InputReaderTest, GameplayInputStartsOff) {
+    keyboard().SetKey(Key::W, true);
+    ExpectMoves(Step(), {});
+    EXPECT_FALSE(reader->gameInput->Gameplay().enabled());
+}
+
+TEST_F(InputReaderTest, DisablingWhileHeldRaisesZeroAndEnablingWhileHeldRaisesTheHeldDirection) {
+    reader->EnableGameplayInput();
+    gamepad().SetLeftStick({0.0f, 0.3f});
+    ExpectMoves(Step(), {{0, 1}, {0, 1}});
+
+    moves.clear();
+    reader->DisableAllInput();
+    ExpectMoves(moves, {{0, 0}});
+    ExpectMoves(Step(), {});
+
+    reader->EnableGameplayInput();
+    ExpectMoves(Step(), {{0, 1}, {0, 1}});
+}
+
+TEST_F(InputReaderTest, SwitchingInputInTheSameStateChangesNothing) {
+    reader->DisableAllInput();
+    reader->EnableGameplayInput();
+    reader->EnableGameplayInput();
+    keyboard().SetKey(Key::A, true);
+    ExpectMoves(Step(), {{-1, 0}, {-1, 0}});
+    moves.clear();
+    reader->DisableAllInput();
+    reader->DisableAllInput();
+    ExpectMoves(moves, {{0, 0}});
+}
+
+TEST_F(InputReaderTest, DisablingTheAssetSwitchesInputOffAndKeepsItsGameInput) {
+    GameInput* gameInput = reader->gameInput.get();
+    reader->EnableGameplayInput();
+    keyboard().SetKey(Key::D, true);
+    Step();
+    moves.clear();
+    reader->OnDisable();
+    ExpectMoves(moves, {{0, 0}});
+    reader->OnEnable();  // enabling again reuses the wrapper and leaves input off
+    EXPECT_EQ(reader->gameInput.get(), gameInput);
+    ExpectMoves(Step(), {});
+}
+
+TEST_F(InputReaderTest, SettingTheSameReceiverTwiceRegistersItOnce) {
+    GameInput::GameplayActions gameplay = reader->gameInput->Gameplay();
+    gameplay.SetCallbacks(reader);
+    gameplay.AddCallbacks(reader);
+    gameplay.AddCallbacks(nullptr);
+    engine::InputAction* move = gameplay.Move();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->started.size(), 1u);
+    EXPECT_EQ(move->performed.size(), 1u);
+    EXPECT_EQ(move->canceled.size(), 1u);
+
+    reader->EnableGameplayInput();
+    keyboard().SetKey(Key::W, true);
+    ExpectMoves(Step(), {{0, 1}, {0, 1}});
+}
+
+TEST_F(InputReaderTest, SetCallbacksReplacesTheReceiver) {
+    struct Receiver : GameInput::IGameplayActions {
+        int calls = 0;
+        void OnMove(const engine::InputAction::CallbackContext&) override { ++calls; }
+    } other;
+    GameInput::GameplayActions gameplay = reader->gameInput->Gameplay();
+    gameplay.SetCallbacks(&other);
+    reader->EnableGameplayInput();
+    keyboard().SetKey(Key::W, true);
+    ExpectMoves(Step(), {});
+    EXPECT_EQ(other.calls, 2);
+    gameplay.SetCallbacks(reader);  // `other` is about to go away
+}
+
+TEST_F(InputReaderTest, EnablingBeforeAnyListenerIsHarmless) {
+    InputReader& lonely = registry.Create<InputReader>("LonelyInputReader");
+    EXPECT_EQ(lonely.MoveEvent.size(), 1u);  // the do-nothing callback
+    lonely.EnableGameplayInput();
+    gamepad().SetLeftStick({1.0f, 0.0f});
+    system.Update();
+    gamepad().SetLeftStick({});
+    system.Update();
+    EXPECT_EQ(lonely.MoveEvent.size(), 1u);
+}
+
+TEST(GameInputTest, BuildsTheGameplayMapWithItsMoveActionAndTenBindings) {
+    engine::CaptureSink log;
+    GameInput input;
+    ASSERT_NE(input.asset(), nullptr);
+    EXPECT_EQ(input.asset()->name(), "GameInput");
+    engine::InputActionMap* gameplay = input.Gameplay().Get();
+    ASSERT_NE(gameplay, nullptr);
+    EXPECT_EQ(gameplay->name(), "Gameplay");
+    EXPECT_EQ(gameplay->id(), "1db1f279-4769-4ae7-a6bc-79b52656f059");
+    EXPECT_FALSE(gameplay->enabled());
+
+    engine::InputAction* move = input.Gameplay().Move();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->id(), "34b27f31-0878-4a40-86f2-7144b2358dd0");
+    EXPECT_EQ(move->type(), engine::InputActionType::Value);
+    EXPECT_EQ(move->expectedControlType(), "Vector2");
+    EXPECT_TRUE(move->initialStateCheck());
+
+    ASSERT_EQ(gameplay->bindings().size(), 10u);
+    EXPECT_EQ(gameplay->bindings()[0].path, "2DVector(mode=2)");
+    EXPECT_EQ(gameplay->bindings()[0].processors, "NormalizeVector2");
+    EXPECT_EQ(gameplay->bindings()[5].id, "83003f25-064f-4589-afe2-c3e551ed5dfb");
+    EXPECT_EQ(gameplay->bindings()[9].path, "<Keyboard>/d");
+
+    std::vector<std::string> actions;
+    for (engine::InputAction* action : input) actions.push_back(action->name());
+    EXPECT_EQ(actions, std::vector<std::string>{"Move"});
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(GameInputTest, DisposingLeavesAWrapperThatDeliversNothing) {
+    GameInput input;
+    input.Dispose();
+    EXPECT_EQ(input.asset(), nullptr);
+    EXPECT_EQ(input.Gameplay().Move(), nullptr);
+    EXPECT_EQ(input.begin(), input.end());
+    input.Gameplay().Enable();
+    EXPECT_FALSE(input.Gameplay().enabled());
+}
+
+struct MissingCase {
+    const char* text;
+    const char* error;
+};
+
+class GameInputMissingTest : public engine::testing::InputTest,
+                             public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(GameInputMissingTest, IsAnErrorAndDeliversNoInput) {
+    GameInput input(GetParam().text);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, GetParam().error), 1);
+    EXPECT_EQ(input.Gameplay().Move(), nullptr);
+
+    struct Receiver : GameInput::IGameplayActions {
+        int calls = 0;
+        void OnMove(const engine::InputAction::CallbackContext&) override { ++calls; }
+    } receiver;
+    input.Gameplay().SetCallbacks(&receiver);
+    input.Gameplay().Enable();
+    keyboard().SetKey(Key::W, true);
+    system.Update();
+    EXPECT_EQ(receiver.calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GameInputMissingTest,
+    ::testing::Values(
+        MissingCase{R"({"name": "GameInput", "maps": [{"name": "Menus", "actions": [{"name": "Move"}]}]})",
+                    "Cannot find action map 'Gameplay' in actions 'GameInput'"},
+        MissingCase{R"({"name": "GameInput", "maps": [{"name": "Gameplay", "actions": [{"name": "Look"}],
+                        "bindings": [{"path": "<Keyboard>/w", "action": "Look"}]}]})",
+                    "Cannot find action 'Move' in action map 'Gameplay'"},
+        MissingCase{"not json", "Input action map text is not valid JSON"}));
+
+}  // namespace
+}  // namespace kitefight

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/gameplay/GameManager.h"
+#include "tests/game/gameplay/LevelFlowTestSupport.h"
+
+namespace kitefight::gameplaytest {
+namespace {
+
+using GameManagerTest = LevelFlowTest;
+
+struct StartCase {
+    int index;
+    const char* levelText;
+};
+
+class LevelStartTest : public LevelFlowTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(LevelStartTest, StartShowsTheObjectiveOfTheLevelCountedFromOne) {
+    StartLevel(GetParam().index);
+    EXPECT_EQ(game->levelManager, level->GetComponent<LevelManager>());
+    EXPECT_EQ(game->enemiesForThisLevel, kKites);
+    EXPECT_EQ(game->levelNumText->text, GetParam().levelText);
+    EXPECT_EQ(game->objectiveText->text, "Cut 5 Kites To Complete The Level");
+    EXPECT_EQ(game->remainingEnemiesText->text, "0/5");
+    EXPECT_EQ(analytics.events, (std::vector<Event>{{ProgressionStatus::Start, GetParam().levelText}}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, std::string("Analytics: start ") + GetParam().levelText), 1);
+
+    // The dialog grows in over half a second, overshooting on the way.
+    float largest = 0.f;
+    for (int frame = 0; frame < 40; ++frame) {
+        Tick();
+        largest = std::max(largest, game->objectiveDialog->localScale().x);
+    }
+    EXPECT_GT(largest, 1.f);
+    EXPECT_FLOAT_EQ(game->objectiveDialog->localScale().x, 1.f);
+    EXPECT_FALSE(GameplayInputOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest,
+                         ::testing::Values(StartCase{0, "Level 1"}, StartCase{9, "Level 10"}));
+
+TEST_F(GameManagerTest, ClosingTheObjectiveWithoutTutorialStartsPlayWhenTheDialogHasShrunk) {
+    StartLevel(0);
+    Run(0.6);
+    game->StartGame();
+    Run(0.4);
+    EXPECT_FALSE(game->gameplayUI->activeSelf());
+    EXPECT_FALSE(GameplayInputOn());
+    Run(0.2);
+    EXPECT_FLOAT_EQ(game->objectiveDialog->localScale().x, 0.f);
+    EXPECT_TRUE(game->gameplayUI->activeSelf());
+    EXPECT_TRUE(GameplayInputOn());
+    Run(12.0);
+    for (GameObject* hint : {game->joystickTutorial, game->releaseBtnTutorial, game->pullBtnTutorial,
+                             game->TutorialForL1, game->ScissorForL1})
+        EXPECT_FALSE(hint->activeSelf()) << hint->name;
+}
+
+TEST_F(GameManagerTest, WinsBeforeTheTargetOnlyUpdateTheRunningCount) {
+    StartLevel(0);
+    Win(2);
+    EXPECT_EQ(game->remainingEnemiesText->text, "2/5");
+    Run(2.0);
+    EXPECT_FALSE(game->gameEndTitleImage->activeSelf());
+    EXPECT_FALSE(game->gameWinPanel->activeSelf());
+    EXPECT_EQ(Count(ProgressionStatus::Complete), 0);
+}
+
+TEST_F(GameManagerTest, TheWinThatReachesTheTargetShowsTheTitleAndThePanelOneSecondLater) {
+    StartLevel(0);
+    input->EnableGameplayInput();
+    RaiseCounter saves(*save);
+    Win(5);
+    EXPECT_EQ(game->remainingEnemiesText->text, "5/5");
+    EXPECT_EQ(game->gameEndTitleText->text, "Level Completed");
+    EXPECT_TRUE(game->gameEndTitleImage->activeSelf());
+    EXPECT_EQ(game->gameWinKitesCountText->text, "5/5");
+
+    Run(0.9);
+    EXPECT_FALSE(game->gameWinPanel->activeSelf());
+    EXPECT_TRUE(GameplayInputOn());
+    Run(0.2);
+    EXPECT_TRUE(game->gameWinPanel->activeSelf());
+    EXPECT_FALSE(GameplayInputOn());
+    EXPECT_EQ(analytics.events.back(), (Event{ProgressionStatus::Complete, "Level 1"}));
+    EXPECT_EQ(saves.count, 1);
+}
+
+TEST_F(GameManagerTest, PausingBetweenTheLastWinAndThePanelHoldsThePanelBack) {
+    StartLevel(0);
+    Run(0.5);
+    Win(5);
+    game->Pause();
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_TRUE(game->pausePanel->activeSelf());
+    Run(3.0);
+    EXPECT_FALSE(game->gameWinPanel->activeSelf());
+    game->Resume();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(game->pausePanel->activeSelf());
+    Run(0.9);
+    EXPECT_FALSE(game->gameWinPanel->activeSelf());
+    Run(0.2);
+    EXPECT_TRUE(game->gameWinPanel->activeSelf());
+}
+
+TEST_F(GameManagerTest, AWinAfterTheTargetRepeatsTheCompletion) {
+    StartLevel(0);
+    RaiseCounter saves(*save);
+    Win(5);
+    Run(1.5);
+    Win();
+    EXPECT_EQ(game->remainingEnemiesText->text, "6/5");
+    EXPECT_EQ(game->gameWinKitesCountText->text, "5/5");
+    Run(1.1);
+    EXPECT_EQ(Count(ProgressionStatus::Complete), 2);
+    EXPECT_EQ(saves.count, 2);
+}
+
+TEST_F(GameManagerTest, ALossShowsTheKitesCutSoFarAndTheLosePanelOneSecondLater) {
+    StartLevel(3, 3);
+    input->EnableGameplayInput();
+    RaiseCounter saves(*save);
+    Win(2);
+    loseChannel->RaiseEvent();
+    EXPECT_EQ(game->gameEndTitleText->text, "Level Failed");
+    EXPECT_TRUE(game->gameEndTitleImage->activeSelf());
+    EXPECT_EQ(game->gameLoseKitesCountText->text, "2/5");
+    Run(0.9);
+    EXPECT_FALSE(game->gameLosePanel->activeSelf());
+    Run(0.2);
+    EXPECT_TRUE(game->gameLosePanel->activeSelf());
+    EXPECT_EQ(analytics.events.back(), (Event{ProgressionStatus::Fail, "Level 4"}));
+    EXPECT_TRUE(GameplayInputOn());  // the lose panel leaves input alone
+    EXPECT_EQ(data->UnlockedLevels(), 3);
+    EXPECT_EQ(saves.count, 0);
+}
+
+struct UnlockCase {
+    int level;
+    int unlocked;
+    int unlockedAfter;
+    bool tutorialAfter;  // starting with the tutorial flag set
+};
+
+class UnlockTest : public LevelFlowTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(UnlockTest, WinningTheHighestOpenLevelOpensTheNextOne) {
+    StartLevel(GetParam().level, GetParam().unlocked, true);
+    game->ShowGameWinPanel();
+    EXPECT_EQ(data->UnlockedLevels(), GetParam().unlockedAfter);
+    EXPECT_EQ(data->showTutorial, GetParam().tutorialAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, UnlockTest,
+                         ::testing::Values(UnlockCase{3, 3, 4, true}, UnlockCase{1, 3, 3, true},
+                                           UnlockCase{9, 9, 9, true}, UnlockCase{2, 2, 3, false},
+                                           UnlockCase{2, 5, 5, false}, UnlockCase{0, 0, 1, true}));
+
+TEST_F(GameManagerTest, TheTutorialStaysOverWhenALowerLevelIsWonAgain) {
+    StartLevel(0, 4, false);
+    game->ShowGameWinPanel();
+    EXPECT_FALSE(data->showTutorial);
+}
+
+struct NextCase {
+    int from;
+    int to;
+};
+
+class NextTest : public LevelFlowTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextTest, NextAsksForTheFollowingLevelWrappingAfterTheLast) {
+    StartLevel(GetParam().from, 0);
+    game->Next();
+    EXPECT_EQ(data->selectedLevel, GetParam().to);
+    ASSERT_EQ(gameplayLoads.size(), 1u);
+    EXPECT_EQ(gameplayLoads[0].scene, gameplayScene);
+    EXPECT_FALSE(gameplayLoads[0].showLoadingScreen);
+    EXPECT_TRUE(gameplayLoads[0].fadeScreen);
+    EXPECT_EQ(data->UnlockedLevels(), 0);  // not compared with, nor changed
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NextTest, ::testing::Values(NextCase{0, 1}, NextCase{4, 5}, NextCase{9, 0}));
+
+TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
+    StartLevel(0);
+    game->Pause();
+    game->Home();
+    ASSERT_EQ(menuLoads.size(), 1u);
+    EXPECT_EQ(menuLoads[0].scene, menuScene);
+    EXPECT_TRUE(menuLoads[0].showLoadingScreen);
+    EXPECT_TRUE(menuLoads[0].fadeScreen);
+    EXPECT_EQ(menuLoads[0].timeScaleAtRequest, 1.f);
+}
+
+TEST_F(GameManagerTest, RestartWhilePausedReplaysTheSameLevel) {
+    StartLevel(6, 6);
+    game->Pause();
+    game->Restart();
+    ASSERT_EQ(gameplayLoads.size(), 1u);
+    EXPECT_EQ(gameplayLoads[0].scene, gameplayScene);
+    EXPECT_FALSE(gameplayLoads[0].showLoadingScreen);
+    EXPECT_TRUE(gameplayLoads[0].fadeScreen);
+    EXPECT_EQ(gameplayLoads[0].timeScaleAtRequest, 1.f);
+    EXPECT_EQ(data->selectedLevel, 6);
+}
+
+TEST_F(GameManagerTest, NextLeavesThePausedClockAlone) {
+    StartLevel(1);
+    game->Pause();
+    game->Next();
+    EXPECT_EQ(gameplayLoads.at(0).timeScaleAtRequest, 0.f);
+}
+
+TEST_F(GameManagerTest, ListensToTheFightResultsOnlyWhileEnabled) {
+    StartLevel(0);
+    EXPECT_TRUE(winChannel->OnEventRaised.HasOwner(game));
+    EXPECT_TRUE(loseChannel->OnEventRaised.HasOwner(game));
+    level->SetActive(false);
+    Win();
+    loseChannel->RaiseEvent();
+    EXPECT_EQ(game->enemiesKilled, 0);
+    EXPECT_FALSE(winChannel->OnEventRaised.HasOwner(game));
+    EXPECT_FALSE(loseChannel->OnEventRaised.HasOwner(game));
+}
+
+TEST_F(GameManagerTest, WithoutAnAnalyticsServiceTheLevelStillRuns) {
+    game->analytics = nullptr;
+    StartLevel(0);
+    Win(5);
+    Run(1.1);
+    EXPECT_TRUE(game->gameWinPanel->activeSelf());
+    EXPECT_TRUE(analytics.events.empty());
+}
+
+}  // namespace
+}  // namespace kitefight::gameplaytest

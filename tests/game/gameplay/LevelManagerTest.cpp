@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/BoxCollider.h"
+#include "game/gameplay/LevelManager.h"
+#include "tests/game/gameplay/GameplayTestSupport.h"
+
+namespace kitefight::gameplaytest {
+namespace {
+
+class LevelManagerTest : public GameplayTest {
+protected:
+    LevelManager& AddSpawner(std::vector<int> perLevel) {
+        engine::GameObject& object = scene->CreateObject("Level");
+        auto& spawner = object.AddComponent<LevelManager>();
+        spawner.dataController = data;
+        spawner.enemyTemplate = &enemyTemplate;
+        spawner.enemiesPerLevel = std::move(perLevel);
+        return spawner;
+    }
+};
+
+TEST_F(LevelManagerTest, EnemiesSpreadOutwardOnTheirSidesWithTheirStringsAnchoredOnTheGround) {
+    bool sawFirstOnLeft = false;
+    bool sawFirstOnRight = false;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        world.scenes().UnloadAll();
+        scene = world.scenes().LoadSceneNow("Gameplay");
+        engine::Random::Seed(seed);
+        data->selectedLevel = 1;
+        AddSpawner({2, 7});
+        Tick();
+
+        const std::vector<EnemyKite*> enemies = Enemies();
+        ASSERT_EQ(enemies.size(), 7u);
+        // The very first enemy steps 3 from the centre, every later one 8 beyond the last on its side.
+        float right = 0.f;
+        float left = 0.f;
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            const engine::Vector3 at = enemies[i]->transform().position();
+            const bool onRight = at.x > 0.f;
+            const float step = i == 0 ? 3.f : 8.f;
+            if (i == 0) (onRight ? sawFirstOnRight : sawFirstOnLeft) = true;
+            if (onRight) {
+                right += step;
+                EXPECT_FLOAT_EQ(at.x, right);
+                EXPECT_FLOAT_EQ(at.y, 6.1f);
+            } else {
+                left -= step;
+                EXPECT_FLOAT_EQ(at.x, left);
+                EXPECT_FLOAT_EQ(at.y, 5.1f);
+            }
+            EXPECT_GE(at.z, 122.f);
+            EXPECT_LE(at.z, 145.f);
+            EXPECT_EQ(enemies[i]->transform().rotation(), engine::Quaternion::Identity());
+
+            const EnemyKiteString& string = *enemies[i]->gameObject().GetComponent<EnemyKiteString>();
+            EXPECT_EQ(string.stringStartPoint->position(), (engine::Vector3{at.x, 0.f, 95.f}));
+            EXPECT_EQ(string.lineRenderer->GetPosition(0), string.stringStartPoint->position());
+            EXPECT_EQ(string.lineRenderer->GetPosition(1), string.stringEndPoint->position());
+        }
+    }
+    EXPECT_TRUE(sawFirstOnLeft);
+    EXPECT_TRUE(sawFirstOnRight);
+}
+
+TEST_F(LevelManagerTest, DepthsAreDrawnAcrossTheirRange) {
+    data->selectedLevel = 0;
+    AddSpawner({40});
+    Tick();
+    float nearest = 1000.f;
+    float farthest = 0.f;
+    for (EnemyKite* enemy : Enemies()) {
+        nearest = std::min(nearest, enemy->transform().position().z);
+        farthest = std::max(farthest, enemy->transform().position().z);
+    }
+    EXPECT_LT(nearest, 127.f);
+    EXPECT_GT(farthest, 140.f);
+}
+
+TEST_F(LevelManagerTest, EachStringGetsOneBoxAlongItOnTheEnemyStringLayer) {
+    data->selectedLevel = 0;
+    AddSpawner({3});
+    Tick();
+    for (EnemyKite* enemy : Enemies()) {
+        const EnemyKiteString& string = *enemy->gameObject().GetComponent<EnemyKiteString>();
+        const engine::Vector3 s = string.stringStartPoint->position();
+        const engine::Vector3 e = string.stringEndPoint->position();
+        ASSERT_NE(string.col, nullptr);
+        EXPECT_EQ(string.col->gameObject().name, "Collider");
+        EXPECT_EQ(string.col->gameObject().layer, engine::Layers::NameToLayer("EnemyString"));
+        EXPECT_NEAR(string.col->size.z, engine::Vector3::Distance(s, e), 1e-3f);
+        EXPECT_NEAR(string.col->size.x, 0.1f, 1e-6f);
+        const engine::Vector3 centre = string.col->worldCenter();
+        EXPECT_NEAR(engine::Vector3::Distance(centre, (s + e) * 0.5f), 0.f, 1e-3f);
+        std::vector<engine::BoxCollider*> boxes;
+        enemy->gameObject().GetComponentsInChildren(boxes);
+        EXPECT_EQ(boxes.size(), 1u);
+    }
+}
+
+TEST_F(LevelManagerTest, LevelCountIsReadFromTheTable) {
+    LevelManager& spawner = AddSpawner({2, 0, 9});
+    EXPECT_EQ(spawner.GetNumOfEnemiesForLevel(0), 2);
+    EXPECT_EQ(spawner.GetNumOfEnemiesForLevel(2), 9);
+    data->selectedLevel = 1;
+    Tick();
+    EXPECT_TRUE(Enemies().empty());
+}
+
+TEST_F(LevelManagerTest, AnEnemyWithOneLookAlwaysShowsIt) {
+    data->selectedLevel = 0;
+    AddSpawner({6});
+    Run(2 * kFrame);  // placed in the first frame, started in the next
+    ASSERT_EQ(Enemies().size(), 6u);
+    for (EnemyKite* enemy : Enemies()) EXPECT_EQ(enemy->kiteRenderer->sprite, enemyLook);
+}
+
+TEST_F(LevelManagerTest, ACutEnemyKeepsItsBoxUntilItIsGone) {
+    EnemyKite& enemy = PlaceEnemy({3.f, 6.1f, 130.f}, {3.f, 0.f, 95.f});
+    Tick();
+    enemy.CutKite();
+    Run(1.4);
+    EXPECT_TRUE(enemy.enemyKiteString->col->collides());
+    EXPECT_FALSE(enemy.enemyKiteString->lineRenderer->enabled());
+    Run(0.2);
+    EXPECT_FALSE(enemy.gameObject().activeSelf());
+    EXPECT_FALSE(enemy.enemyKiteString->col->collides());
+}
+
+}  // namespace
+}  // namespace kitefight::gameplaytest
