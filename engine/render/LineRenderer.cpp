@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ReferenceFrame.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -41,6 +43,15 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
     const Color color = EffectiveColor();
     const float segments = static_cast<float>(count - 1);
 
+    // World units per reference pixel at depth 1 along the camera's forward axis.
+    const Vector3 forward = view.cameraRotation * Vector3::Forward();
+    const float unitsPerPixel =
+        view.camera != nullptr ? 2.f * view.camera->TanHalfExtents().y / static_cast<float>(kReferenceHeight) : 0.f;
+    auto atLeastMinimum = [&](float width, Vector3 point) {
+        const float depth = Vector3::Dot(point - view.cameraPosition, forward);
+        return depth > 0.f ? std::max(width, minScreenWidth * unitsPerPixel * depth) : width;
+    };
+
     RenderQuad quad;
     quad.texture = material != nullptr ? material->mainTexture : nullptr;
     Vector3 a = useWorldSpace ? _positions[0] : t.TransformPoint(_positions[0]);
@@ -48,9 +59,10 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
         const Vector3 b = useWorldSpace ? _positions[static_cast<size_t>(i)]
                                         : t.TransformPoint(_positions[static_cast<size_t>(i)]);
         const Vector3 along = b - a;
-        const float widthA =
-            Mathf::Lerp(startWidth, endWidth, static_cast<float>(i - 1) / segments) * widthMultiplier;
-        const float widthB = Mathf::Lerp(startWidth, endWidth, static_cast<float>(i) / segments) * widthMultiplier;
+        const float widthA = atLeastMinimum(
+            Mathf::Lerp(startWidth, endWidth, static_cast<float>(i - 1) / segments) * widthMultiplier, a);
+        const float widthB =
+            atLeastMinimum(Mathf::Lerp(startWidth, endWidth, static_cast<float>(i) / segments) * widthMultiplier, b);
         // Each end turns its flat side toward the camera.
         const Vector3 sideA = Vector3::Cross(along, view.cameraPosition - a).Normalized() * (0.5f * widthA);
         const Vector3 sideB = Vector3::Cross(along, view.cameraPosition - b).Normalized() * (0.5f * widthB);

@@ -12,8 +12,9 @@ class Material;
 
 // A string of straight segments through its positions, drawn as camera-facing strips whose world
 // width runs from startWidth at the first position to endWidth at the last (times
-// widthMultiplier). Colour: the material's colour times startColor; the material's main texture,
-// if any, is stretched along each segment.
+// widthMultiplier), but never thinner on screen than minScreenWidth reference pixels, so a far
+// string stays an unbroken line. Colour: the material's colour times startColor; the material's
+// main texture, if any, is stretched along each segment.
 class LineRenderer : public Renderer {
 public:
     LineRenderer();
@@ -23,6 +24,7 @@ public:
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     float widthMultiplier = 1.f;
+    float minScreenWidth = 1.5f;  // reference pixels; 0 draws the true width however thin
     Material* material = nullptr;
     Color startColor{1.f, 1.f, 1.f, 1.f};
 

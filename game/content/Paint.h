@@ -59,12 +59,13 @@ public:
     Shape operator|(const Shape& other) const;
     Shape operator&(const Shape& other) const;
     Shape operator-(const Shape& other) const;
-    // Grown by `amount` pixels all round (negative: shrunk); rounds convex corners.
+    // Grown by `amount` pixels all round (negative: shrunk); growing rounds convex corners.
     Shape Offset(float amount) const;
     // A band of the given width centred on this shape's edge.
     Shape Outline(float width) const;
     Shape Translated(engine::Vector2 offset) const;
     Shape Rotated(float degrees, engine::Vector2 pivot) const;
+    // Scaled about the pivot by a positive factor (any other factor gives the empty shape).
     Shape Scaled(float factor, engine::Vector2 pivot) const;
 
 private:

@@ -5,7 +5,6 @@
 
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
-#include "engine/math/Vector2.h"
 
 namespace engine {
 class Sprite;

@@ -1,0 +1,152 @@
+#include "engine/backends/sdl/SdlDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/sdl/FontLocator.h"
+#include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine::sdl {
+namespace {
+
+using rendertest::ColorNear;
+
+// A software renderer on a 192x108 surface (a tenth of the reference frame) kept across draws.
+class SdlDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 192, 108, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        drawer = std::make_unique<SdlDrawer>(renderer);
+    }
+    void TearDown() override {
+        drawer.reset();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (surface != nullptr) SDL_FreeSurface(surface);
+    }
+    void Draw(const DrawList& list) {
+        drawer->Draw(list);
+        SDL_RenderFlush(renderer);
+    }
+    Color At(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        const uint32_t rgb = reinterpret_cast<const uint32_t*>(row)[x];
+        return Color::FromRGBA8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                static_cast<uint8_t>(rgb), 255);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawer> drawer;
+};
+
+// Left half red, right half blue.
+void PaintHalves(Texture& texture, Color left, Color right) {
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) texture.SetPixel(x, y, x < texture.width() / 2 ? left : right);
+}
+
+TEST_F(SdlDrawerTest, ATextureChangedAfterItsUploadIsDrawnWithItsNewPixels) {
+    Texture texture(4, 4);
+    PaintHalves(texture, Color::Red(), Color::Red());
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &texture);
+    Draw(list);
+    EXPECT_TRUE(ColorNear(Color::Red(), At(96, 54)));
+    EXPECT_EQ(drawer->cachedTextureCount(), 1u);
+
+    PaintHalves(texture, Color::Green(), Color::Green());
+    Draw(list);
+    EXPECT_TRUE(ColorNear(Color::Green(), At(96, 54)));
+    EXPECT_EQ(drawer->cachedTextureCount(), 1u);
+}
+
+struct RectCase {
+    const char* name;
+    Vector2 uvLeftTop;      // uv at the rectangle's top-left corner
+    Vector2 uvRightBottom;  // uv at its bottom-right corner
+    Color left, right;      // expected colour in the left and right quarter
+    float rotation;         // degrees: 0 takes the blit path, others the triangle path
+};
+
+class SdlDrawerRectTest : public SdlDrawerTest, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(SdlDrawerRectTest, TexturedQuadShowsTheRightHalfOnTheRightSide) {
+    const RectCase& c = GetParam();
+    Texture texture(8, 8);
+    PaintHalves(texture, Color::Red(), Color::Blue());
+    // A 1000 x 600 reference-pixel quad around the frame's centre, turned by c.rotation.
+    const float angle = c.rotation * Mathf::Deg2Rad;
+    const Vector2 centre{960.f, 540.f};
+    auto turn = [&](Vector2 p) {
+        return centre + Vector2{p.x * std::cos(angle) - p.y * std::sin(angle), p.x * std::sin(angle) + p.y * std::cos(angle)};
+    };
+    const Vector2 corners[4] = {turn({-500.f, -300.f}), turn({500.f, -300.f}), turn({500.f, 300.f}), turn({-500.f, 300.f})};
+    const Vector2 uvs[4] = {c.uvLeftTop, {c.uvRightBottom.x, c.uvLeftTop.y}, c.uvRightBottom, {c.uvLeftTop.x, c.uvRightBottom.y}};
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Black());
+    list.AddQuad(&texture, corners, uvs, Color::White());
+    Draw(list);
+    // Quarter points along the quad's own x axis, a tenth of the surface scale.
+    const Vector2 leftPoint = turn({-250.f, 0.f}) * 0.1f;
+    const Vector2 rightPoint = turn({250.f, 0.f}) * 0.1f;
+    EXPECT_TRUE(ColorNear(c.left, At(static_cast<int>(leftPoint.x), static_cast<int>(leftPoint.y)), 0.05f));
+    EXPECT_TRUE(ColorNear(c.right, At(static_cast<int>(rightPoint.x), static_cast<int>(rightPoint.y)), 0.05f));
+    EXPECT_TRUE(ColorNear(Color::Black(), At(2, 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlDrawerRectTest,
+    ::testing::Values(RectCase{"Blit", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 0.f},
+                      RectCase{"BlitFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), 0.f},
+                      RectCase{"BlitRightHalfOnly", {0.5f, 0.f}, {1.f, 1.f}, Color::Blue(), Color::Blue(), 0.f},
+                      RectCase{"Triangles", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 30.f},
+                      RectCase{"TrianglesFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), -20.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlDrawerTest, TranslucentColourBlendsOverWhatIsBelow) {
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Blue());
+    list.AddRect(Rect{0.f, 0.f, 960.f, 1080.f}, Color{1.f, 0.f, 0.f, 0.5f});
+    Draw(list);
+    EXPECT_TRUE(ColorNear(Color{0.5f, 0.f, 0.5f, 1.f}, At(40, 50)));
+    EXPECT_TRUE(ColorNear(Color::Blue(), At(150, 50)));
+}
+
+TEST_F(SdlDrawerTest, TextCacheDropsTheLeastRecentlyUsedString) {
+    if (FindFontFile(false).empty()) GTEST_SKIP() << "no font installed";
+    SdlTextCache& text = drawer->text();
+    text.SetCapacity(3);
+    const auto* a = text.Get("alpha", 20, false, 0, TextAlign::Center, 1);
+    ASSERT_NE(a, nullptr);
+    const SDL_Texture* aTexture = a->texture;
+    text.Get("beta", 20, false, 0, TextAlign::Center, 2);
+    text.Get("gamma", 20, false, 0, TextAlign::Center, 3);
+    EXPECT_EQ(text.Get("alpha", 20, false, 0, TextAlign::Center, 4), a);  // used again: now the newest
+    text.Get("delta", 20, false, 0, TextAlign::Center, 5);                // "beta" goes
+    EXPECT_EQ(text.size(), 3u);
+    const auto* again = text.Get("alpha", 20, false, 0, TextAlign::Center, 6);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(again->texture, aTexture);
+    // Same text in another size or weight is another entry.
+    EXPECT_NE(text.Get("alpha", 20, true, 0, TextAlign::Center, 7), a);
+    EXPECT_EQ(text.size(), 3u);
+}
+
+TEST_F(SdlDrawerTest, TextWiderThanItsBoxWrapsOntoMoreLines) {
+    if (FindFontFile(false).empty()) GTEST_SKIP() << "no font installed";
+    SdlTextCache& text = drawer->text();
+    const auto* oneLine = text.Get("Cut five kites to win", 24, false, 0, TextAlign::Center, 1);
+    ASSERT_NE(oneLine, nullptr);
+    const int lineHeight = oneLine->height;
+    const auto* wrapped = text.Get("Cut five kites to win", 24, false, oneLine->width / 2, TextAlign::Center, 1);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->width, oneLine->width / 2);
+    EXPECT_GE(wrapped->height, 2 * lineHeight - 2);
+}
+
+}  // namespace
+}  // namespace engine::sdl

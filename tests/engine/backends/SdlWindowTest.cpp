@@ -1,0 +1,99 @@
+#include "engine/backends/sdl/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/backends/sdl/SdlDevices.h"
+#include "engine/input/Pointer.h"
+#include "engine/log/Log.h"
+
+namespace engine::sdl {
+namespace {
+
+// Sets an environment variable (or removes it) for the test's lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        else
+            ::unsetenv(_name.c_str());
+    }
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+// Without a display the game must say so instead of showing an invisible window.
+class NoDisplayTest : public ::testing::Test {
+protected:
+    ScopedEnv display{"DISPLAY", nullptr};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+};
+
+TEST_F(NoDisplayTest, OpenFailsWithAClearMessage) {
+    CaptureSink log;
+    SdlWindow window;
+    EXPECT_FALSE(window.Open());
+    EXPECT_FALSE(window.isOpen());
+    const std::string expected = "Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    EXPECT_EQ(window.lastError(), expected);
+    EXPECT_EQ(log.Count(LogLevel::Error, expected), 1);
+}
+
+TEST_F(NoDisplayTest, AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11) {
+    SdlWindow window;
+    WindowOptions options;
+    options.allowOffscreen = true;
+    options.width = 960;
+    options.height = 540;
+    if (!window.Open(options)) GTEST_SKIP() << "no off-screen window here: " << window.lastError();
+    EXPECT_FALSE(window.rendererName().empty());
+
+    const Vector2 size = window.WindowSize();
+    const Vector2 centre = window.WindowToReference(size * 0.5f);
+    EXPECT_NEAR(centre.x, 960.f, 0.5f);
+    EXPECT_NEAR(centre.y, 540.f, 0.5f);
+
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Green());
+    window.Present(list);
+
+    SdlDevices devices(&window);
+    PointerQueue::Current().Clear();
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = static_cast<int>(size.x / 4.f);
+    press.button.y = static_cast<int>(size.y / 2.f);
+    devices.HandleEvent(press);
+    ASSERT_EQ(PointerQueue::Current().events().size(), 1u);
+    EXPECT_NEAR(PointerQueue::Current().events()[0].position.x, 480.f, 2.5f);
+    EXPECT_NEAR(PointerQueue::Current().events()[0].position.y, 540.f, 2.5f);
+    PointerQueue::Current().Clear();
+
+    const bool before = window.isFullscreen();
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    devices.HandleEvent(f11);
+    EXPECT_NE(window.isFullscreen(), before);
+    f11.type = SDL_KEYUP;
+    devices.HandleEvent(f11);
+    InputDevices::Current().Reset();
+}
+
+}  // namespace
+}  // namespace engine::sdl
