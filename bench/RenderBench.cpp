@@ -35,8 +35,10 @@ public:
     }
     void DrawOverlay(DrawList& list) override {
         for (int i = 0; i < 20; ++i) {
-            const Rect box{40.f + static_cast<float>(i % 5) * 370.f, 40.f + static_cast<float>(i / 5) * 90.f, 340.f, 70.f};
-            list.AddText(_texts[static_cast<size_t>(i)], box, 40.f, Color::White(), TextAlign::Center, i % 2 == 0);
+            const Rect box{40.f + static_cast<float>(i % 5) * 370.f, 40.f + static_cast<float>(i / 5) * 90.f,
+                           340.f, 70.f};
+            list.AddText(_texts[static_cast<size_t>(i)], box, 40.f, Color::White(), TextAlign::Center,
+                         i % 2 == 0);
         }
     }
 
@@ -66,8 +68,11 @@ public:
         auto& texture = assets.Create<Texture>("Kite", 128, 128);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x) {
-                const float d = std::fabs(static_cast<float>(x) - 63.5f) + std::fabs(static_cast<float>(y) - 63.5f);
-                if (d < 64.f) texture.SetPixel(x, y, x < y ? Color{0.9f, 0.2f, 0.3f, 1.f} : Color{1.f, 0.85f, 0.2f, 1.f});
+                const float d =
+                    std::fabs(static_cast<float>(x) - 63.5f) + std::fabs(static_cast<float>(y) - 63.5f);
+                if (d < 64.f)
+                    texture.SetPixel(x, y,
+                                     x < y ? Color{0.9f, 0.2f, 0.3f, 1.f} : Color{1.f, 0.85f, 0.2f, 1.f});
             }
         auto& sprite = assets.Create<Sprite>("KiteSprite", &texture);
         sprite.pixelsPerUnit = 40.f;
@@ -81,7 +86,8 @@ public:
             kite.transform().SetPosition({x, height, z});
             kite.transform().SetEulerAngles({0.f, 0.f, static_cast<float>((i * 23) % 40 - 20)});
             kite.AddComponent<SpriteRenderer>().sprite = &sprite;
-            LineRenderer& line = scene->CreateObject("String" + std::to_string(i)).AddComponent<LineRenderer>();
+            LineRenderer& line =
+                scene->CreateObject("String" + std::to_string(i)).AddComponent<LineRenderer>();
             line.SetPosition(0, {x, 0.f, z + 30.f});
             line.SetPosition(1, {x, height, z});
             line.startWidth = line.endWidth = 0.08f;
@@ -123,8 +129,8 @@ void MeasureFrames(benchmark::State& state, SandboxFrame& frame, Draw draw) {
     }
     state.counters["build_allocs/frame"] =
         benchmark::Counter(static_cast<double>(buildAllocations), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(kf_bench::AllocationCount() - before),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(kf_bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(frame.builder.lastQuadCount());
 }
 
@@ -178,6 +184,9 @@ void BM_DrawFrame_Software_640x360(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_DrawFrame_Software_640x360)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFrame_Software_640x360)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -32,7 +32,7 @@ struct DrawCommand {
     // Text: characters [textOffset, textOffset + textLength) of the list's text pool.
     uint32_t textOffset = 0;
     uint32_t textLength = 0;
-    Rect rect;  // Text: the box the text is aligned in
+    Rect rect;             // Text: the box the text is aligned in
     float fontSize = 0.f;  // Text: reference pixels
     Color color;           // Text colour
     TextAlign align = TextAlign::Center;

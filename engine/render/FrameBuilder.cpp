@@ -43,7 +43,8 @@ int ClipPolygon(const ViewVertex* in, int count, const Plane& plane, ViewVertex*
         const float dc = plane.Distance(current.p);
         const float dn = plane.Distance(next.p);
         if (dc >= 0.f && written < kMaxClipVertices) out[written++] = current;
-        if ((dc >= 0.f) != (dn >= 0.f) && written < kMaxClipVertices) out[written++] = Lerp(current, next, dc / (dc - dn));
+        if ((dc >= 0.f) != (dn >= 0.f) && written < kMaxClipVertices)
+            out[written++] = Lerp(current, next, dc / (dc - dn));
     }
     return written;
 }
@@ -68,7 +69,8 @@ public:
                 Item{0.f, 0, sequence, quad.texture, first, static_cast<uint32_t>(_out.size()) - first});
             return;
         }
-        const Vector3 view = _builder._view.cameraRotation.Inverse() * (quad.sortPoint - _builder._view.cameraPosition);
+        const Vector3 view =
+            _builder._view.cameraRotation.Inverse() * (quad.sortPoint - _builder._view.cameraPosition);
         _builder._items.push_back(Item{view.z, renderer->sortingOrder, sequence, quad.texture, first,
                                        static_cast<uint32_t>(_out.size()) - first});
     }
@@ -91,9 +93,12 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
     const float gx = _tanHalf.x * kGuardBand;
     const float gy = _tanHalf.y * kGuardBand;
     const Plane planes[6] = {
-        {0.f, 0.f, 1.f, -_view.nearClipPlane}, {0.f, 0.f, -1.f, _view.farClipPlane},
-        {1.f, 0.f, gx, 0.f},                   {-1.f, 0.f, gx, 0.f},
-        {0.f, 1.f, gy, 0.f},                   {0.f, -1.f, gy, 0.f},
+        {0.f, 0.f, 1.f, -_view.nearClipPlane},
+        {0.f, 0.f, -1.f, _view.farClipPlane},
+        {1.f, 0.f, gx, 0.f},
+        {-1.f, 0.f, gx, 0.f},
+        {0.f, 1.f, gy, 0.f},
+        {0.f, -1.f, gy, 0.f},
     };
     ViewVertex* in = bufferA;
     ViewVertex* clipped = bufferB;

@@ -6,8 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ReferenceFrame.h"
 #include "engine/render/Material.h"
+#include "engine/render/ReferenceFrame.h"
 
 namespace engine {
 
@@ -17,7 +17,8 @@ void LineRenderer::SetPositionCount(int count) { _positions.resize(static_cast<s
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index < 0 || index >= positionCount()) {
-        Log::Error("LineRenderer.SetPosition: index {} out of range (positionCount {})", index, positionCount());
+        Log::Error("LineRenderer.SetPosition: index {} out of range (positionCount {})", index,
+                   positionCount());
         return;
     }
     _positions[static_cast<size_t>(index)] = position;
@@ -25,7 +26,8 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
 
 Vector3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount()) {
-        Log::Error("LineRenderer.GetPosition: index {} out of range (positionCount {})", index, positionCount());
+        Log::Error("LineRenderer.GetPosition: index {} out of range (positionCount {})", index,
+                   positionCount());
         return Vector3::Zero();
     }
     return _positions[static_cast<size_t>(index)];
@@ -46,7 +48,8 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
     // World units per reference pixel at depth 1 along the camera's forward axis.
     const Vector3 forward = view.cameraRotation * Vector3::Forward();
     const float unitsPerPixel =
-        view.camera != nullptr ? 2.f * view.camera->TanHalfExtents().y / static_cast<float>(kReferenceHeight) : 0.f;
+        view.camera != nullptr ? 2.f * view.camera->TanHalfExtents().y / static_cast<float>(kReferenceHeight)
+                               : 0.f;
     auto atLeastMinimum = [&](float width, Vector3 point) {
         const float depth = Vector3::Dot(point - view.cameraPosition, forward);
         return depth > 0.f ? std::max(width, minScreenWidth * unitsPerPixel * depth) : width;
@@ -61,8 +64,8 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
         const Vector3 along = b - a;
         const float widthA = atLeastMinimum(
             Mathf::Lerp(startWidth, endWidth, static_cast<float>(i - 1) / segments) * widthMultiplier, a);
-        const float widthB =
-            atLeastMinimum(Mathf::Lerp(startWidth, endWidth, static_cast<float>(i) / segments) * widthMultiplier, b);
+        const float widthB = atLeastMinimum(
+            Mathf::Lerp(startWidth, endWidth, static_cast<float>(i) / segments) * widthMultiplier, b);
         // Each end turns its flat side toward the camera.
         const Vector3 sideA = Vector3::Cross(along, view.cameraPosition - a).Normalized() * (0.5f * widthA);
         const Vector3 sideB = Vector3::Cross(along, view.cameraPosition - b).Normalized() * (0.5f * widthB);

@@ -15,7 +15,7 @@ class Material;
 class QuadRenderer : public Renderer {
 public:
     Vector2 size{1.f, 1.f};
-    Vector2 pivot{0.5f, 0.5f};         // fraction of the size: x from the left, y from the bottom
+    Vector2 pivot{0.5f, 0.5f};        // fraction of the size: x from the left, y from the bottom
     Rect uvRect{0.f, 0.f, 1.f, 1.f};  // part of the texture shown, 0..1, y down
     Material* material = nullptr;
     Color color{1.f, 1.f, 1.f, 1.f};

@@ -6,6 +6,7 @@ namespace engine {
 // backends scale and letterbox it to the window.
 inline constexpr int kReferenceWidth = 1920;
 inline constexpr int kReferenceHeight = 1080;
-inline constexpr float kReferenceAspect = static_cast<float>(kReferenceWidth) / static_cast<float>(kReferenceHeight);
+inline constexpr float kReferenceAspect =
+    static_cast<float>(kReferenceWidth) / static_cast<float>(kReferenceHeight);
 
 }  // namespace engine

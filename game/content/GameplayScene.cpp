@@ -366,7 +366,6 @@ void BuildGameplayScene(engine::Scene& scene) {
     // Objective dialog, grown in at start.
     GameObject& dialog = ui::Node(canvas, "ObjectiveDialog", ui::kCentre, {0.f, 0.f}, {980.f, 560.f});
     {
-        ui::Fill(dialog, "ObjectiveDim");  // placeholder to keep the dialog's own layout simple
         ui::Picture(dialog, PanelSprite(reg, "Panel_Objective", 980, 560));
         hud.levelNumText = &ui::Label(dialog, "LevelNumText", "Level 1", ui::kTop, {0.f, 90.f}, {900.f, 110.f}, 84.f,
                                       kGold, true);
@@ -377,19 +376,11 @@ void BuildGameplayScene(engine::Scene& scene) {
         dialog.transform().SetLocalScale({0.f, 0.f, 0.f});
     }
 
-    // End-of-level title banner.
-    GameObject& title = ui::Node(canvas, "GameEndTitleImage", ui::kTop, {0.f, 300.f}, {1100.f, 220.f});
-    ui::Picture(title, P::TitleBanner(reg, "TitleBanner", 1100, 220, Color{0.80f, 0.15f, 0.20f, 1.f}))
-        .raycastTarget = false;
-    auto& titleText = ui::Label(title, "GameEndTitleText", "", ui::kCentre, {0.f, -14.f}, {900.f, 120.f}, 80.f,
-                                Color::White(), true);
-    title.SetActive(false);
-
     // Panels: pause, win, lose. Each dims the game behind it and takes every touch.
     auto panel = [&](const char* name, const char* heading, Vector2 size) -> GameObject& {
         GameObject& root = ui::Fill(canvas, name);
         ui::Picture(root, nullptr, kDim);
-        GameObject& box = ui::Node(root, std::string(name) + "Box", ui::kCentre, {0.f, 40.f}, size);
+        GameObject& box = ui::Node(root, std::string(name) + "Box", ui::kCentre, {0.f, 90.f}, size);
         ui::Picture(box, PanelSprite(reg, (std::string("Panel_") + name).c_str(), static_cast<int>(size.x),
                                      static_cast<int>(size.y)));
         ui::Label(box, std::string(name) + "Heading", heading, ui::kTop, {0.f, 90.f}, {size.x - 80.f, 100.f}, 76.f,
@@ -399,8 +390,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     };
     auto button = [&](GameObject& parent, const char* name, const char* caption, P::Icon icon, Color fill,
                       Vector2 position, std::function<void()> onClick) {
-        ui::Button(parent, name, ButtonSprite(reg, (std::string("Button_") + caption).c_str(), 300, 110, fill),
-                   ui::kBottom, position, {300.f, 110.f}, std::move(onClick),
+        ui::Button(parent, name, ButtonSprite(reg, (std::string("Button_") + caption).c_str(), 330, 110, fill),
+                   ui::kBottom, position, {330.f, 110.f}, std::move(onClick),
                    P::IconPicture(reg, std::string("Icon_") + caption, icon, 96), caption, 44.f);
     };
 
@@ -413,10 +404,10 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameObject& winBox = panel("GameWinPanel", "You cut them all!", {1200.f, 560.f});
     auto& winCount = ui::Label(winBox, "GameWinKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f}, 90.f,
                                Color::White(), true);
-    button(winBox, "WinHomeButton", "Home", P::Icon::Home, kButtonOrange, {-370.f, -100.f}, [&game] { game.Home(); });
+    button(winBox, "WinHomeButton", "Home", P::Icon::Home, kButtonOrange, {-380.f, -100.f}, [&game] { game.Home(); });
     button(winBox, "WinRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {0.f, -100.f},
            [&game] { game.Restart(); });
-    button(winBox, "WinNextButton", "Next", P::Icon::Next, kButtonGreen, {370.f, -100.f}, [&game] { game.Next(); });
+    button(winBox, "WinNextButton", "Next", P::Icon::Next, kButtonGreen, {380.f, -100.f}, [&game] { game.Next(); });
 
     GameObject& loseBox = panel("GameLosePanel", "Your string was cut", {1100.f, 560.f});
     auto& loseCount = ui::Label(loseBox, "GameLoseKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f},
@@ -424,6 +415,14 @@ void BuildGameplayScene(engine::Scene& scene) {
     button(loseBox, "LoseHomeButton", "Home", P::Icon::Home, kButtonOrange, {-190.f, -100.f}, [&game] { game.Home(); });
     button(loseBox, "LoseRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {190.f, -100.f},
            [&game] { game.Restart(); });
+
+    // End-of-level title banner, over the panels' dimming.
+    GameObject& title = ui::Node(canvas, "GameEndTitleImage", ui::kTop, {0.f, 150.f}, {1100.f, 220.f});
+    ui::Picture(title, P::TitleBanner(reg, "TitleBanner", 1100, 220, Color{0.80f, 0.15f, 0.20f, 1.f}))
+        .raycastTarget = false;
+    auto& titleText = ui::Label(title, "GameEndTitleText", "", ui::kCentre, {0.f, -14.f}, {900.f, 120.f}, 80.f,
+                                Color::White(), true);
+    title.SetActive(false);
 
     // --- Wiring ---------------------------------------------------------------------------------------
     manager.dataController = data;

@@ -31,15 +31,17 @@ std::string Lookup(bool bold) {
         FcChar8* path = nullptr;
         FcBool scalable = FcFalse;
         FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
-        if (scalable == FcTrue && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
+        if (scalable == FcTrue && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+            path != nullptr) {
             file = reinterpret_cast<const char*>(path);
             FcChar8* family = nullptr;
             static bool warned = false;
-            if (!warned && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr &&
-                std::string_view(reinterpret_cast<const char*>(family)) != kFamily) {
+            if (!warned && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                family != nullptr && std::string_view(reinterpret_cast<const char*>(family)) != kFamily) {
                 warned = true;
-                Log::Warning("{} is not installed; text is drawn with {} (install the fonts-dejavu-core package)",
-                             kFamily, reinterpret_cast<const char*>(family));
+                Log::Warning(
+                    "{} is not installed; text is drawn with {} (install the fonts-dejavu-core package)",
+                    kFamily, reinterpret_cast<const char*>(family));
             }
         }
     }

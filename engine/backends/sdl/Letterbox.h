@@ -31,7 +31,9 @@ struct Letterbox {
         return Vector2{(surface.x - offsetX) / scale, (surface.y - offsetY) / scale};
     }
     // The frame's area in surface pixels.
-    Rect FrameRect() const { return Rect{offsetX, offsetY, kReferenceWidth * scale, kReferenceHeight * scale}; }
+    Rect FrameRect() const {
+        return Rect{offsetX, offsetY, kReferenceWidth * scale, kReferenceHeight * scale};
+    }
 };
 
 }  // namespace engine::sdl

@@ -59,7 +59,9 @@ Vector2 SdlDevices::StickFromAxes(int16_t x, int16_t y) {
     return raw * (scaled / length);
 }
 
-float SdlDevices::TriggerFromAxis(int16_t value) { return std::clamp(static_cast<float>(value) / 32767.f, 0.f, 1.f); }
+float SdlDevices::TriggerFromAxis(int16_t value) {
+    return std::clamp(static_cast<float>(value) / 32767.f, 0.f, 1.f);
+}
 
 Key SdlDevices::KeyFromScancode(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
@@ -69,25 +71,43 @@ Key SdlDevices::KeyFromScancode(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (scancode - SDL_SCANCODE_F1));
     switch (scancode) {
-        case SDL_SCANCODE_0: return Key::Digit0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        default: return Key::None;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        default:
+            return Key::None;
     }
 }
 
@@ -141,15 +161,18 @@ void SdlDevices::HandleEvent(const SDL_Event& event) {
             // Touches reach us as finger events; SDL's mouse copies of them would double them.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            _mousePosition = ToReference(Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            _mousePosition =
+                ToReference(Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             if (down == _mouseDown) break;
             _mouseDown = down;
-            pointers.Push(PointerEvent{-1, down ? PointerEvent::Type::Down : PointerEvent::Type::Up, _mousePosition});
+            pointers.Push(
+                PointerEvent{-1, down ? PointerEvent::Type::Down : PointerEvent::Type::Up, _mousePosition});
             break;
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            _mousePosition = ToReference(Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            _mousePosition =
+                ToReference(Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             // Moves matter only to a pressed pointer (drags).
             if (!_mouseDown) break;
             pointers.Push(PointerEvent{-1, PointerEvent::Type::Move, _mousePosition});
@@ -159,9 +182,10 @@ void SdlDevices::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            const Vector2 size = _window != nullptr && _window->isOpen()
-                                     ? _window->WindowSize()
-                                     : Vector2{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+            const Vector2 size =
+                _window != nullptr && _window->isOpen()
+                    ? _window->WindowSize()
+                    : Vector2{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
             const Vector2 position = ToReference(Vector2{event.tfinger.x * size.x, event.tfinger.y * size.y});
             const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (slot < 0) break;
@@ -210,12 +234,14 @@ void SdlDevices::OpenController(int deviceIndex) {
     }
     const char* name = SDL_GameControllerName(controller);
     Log::Info("Game controller connected: {}", name != nullptr ? name : "unnamed");
-    _controllers.push_back(Controller{SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller});
+    _controllers.push_back(
+        Controller{SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller});
     if (_controllers.size() == 1) ReadActiveController();
 }
 
 void SdlDevices::CloseController(SDL_JoystickID id) {
-    auto it = std::find_if(_controllers.begin(), _controllers.end(), [id](const Controller& c) { return c.id == id; });
+    auto it = std::find_if(_controllers.begin(), _controllers.end(),
+                           [id](const Controller& c) { return c.id == id; });
     if (it == _controllers.end()) return;
     const bool wasActive = it == _controllers.begin();
     const char* name = SDL_GameControllerName(it->controller);
@@ -239,20 +265,34 @@ void SdlDevices::ReadActiveController() {
         ApplyAxis(static_cast<SDL_GameControllerAxis>(axis),
                   SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis)));
     for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
-        ApplyButton(static_cast<SDL_GameControllerButton>(button),
-                    SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0);
+        ApplyButton(
+            static_cast<SDL_GameControllerButton>(button),
+            SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0);
 }
 
 void SdlDevices::ApplyAxis(SDL_GameControllerAxis axis, int16_t value) {
     Gamepad& gamepad = InputDevices::Current().gamepad;
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: _leftX = value; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: _leftY = value; break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: _rightX = value; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: _rightY = value; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: gamepad.leftTrigger = TriggerFromAxis(value); return;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: gamepad.rightTrigger = TriggerFromAxis(value); return;
-        default: return;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            _leftX = value;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            _leftY = value;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            _rightX = value;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            _rightY = value;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            gamepad.leftTrigger = TriggerFromAxis(value);
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            gamepad.rightTrigger = TriggerFromAxis(value);
+            return;
+        default:
+            return;
     }
     if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY)
         gamepad.SetLeftStick(StickFromAxes(_leftX, _leftY));
@@ -263,21 +303,50 @@ void SdlDevices::ApplyAxis(SDL_GameControllerAxis axis, int16_t value) {
 void SdlDevices::ApplyButton(SDL_GameControllerButton button, bool down) {
     GamepadButton mapped;
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: mapped = GamepadButton::South; break;
-        case SDL_CONTROLLER_BUTTON_B: mapped = GamepadButton::East; break;
-        case SDL_CONTROLLER_BUTTON_X: mapped = GamepadButton::West; break;
-        case SDL_CONTROLLER_BUTTON_Y: mapped = GamepadButton::North; break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: mapped = GamepadButton::LeftShoulder; break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: mapped = GamepadButton::RightShoulder; break;
-        case SDL_CONTROLLER_BUTTON_START: mapped = GamepadButton::Start; break;
-        case SDL_CONTROLLER_BUTTON_BACK: mapped = GamepadButton::Select; break;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: mapped = GamepadButton::LeftStickPress; break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: mapped = GamepadButton::RightStickPress; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: mapped = GamepadButton::DpadUp; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: mapped = GamepadButton::DpadDown; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: mapped = GamepadButton::DpadLeft; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: mapped = GamepadButton::DpadRight; break;
-        default: return;
+        case SDL_CONTROLLER_BUTTON_A:
+            mapped = GamepadButton::South;
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            mapped = GamepadButton::East;
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            mapped = GamepadButton::West;
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            mapped = GamepadButton::North;
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            mapped = GamepadButton::LeftShoulder;
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            mapped = GamepadButton::RightShoulder;
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            mapped = GamepadButton::Start;
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            mapped = GamepadButton::Select;
+            break;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            mapped = GamepadButton::LeftStickPress;
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            mapped = GamepadButton::RightStickPress;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            mapped = GamepadButton::DpadUp;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            mapped = GamepadButton::DpadDown;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            mapped = GamepadButton::DpadLeft;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            mapped = GamepadButton::DpadRight;
+            break;
+        default:
+            return;
     }
     InputDevices::Current().gamepad.SetButton(mapped, down);
 }

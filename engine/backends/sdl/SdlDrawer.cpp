@@ -52,7 +52,8 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
 
     const Rect frame = mapping.FrameRect();
     const SDL_Rect clip{static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
-                        static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height))};
+                        static_cast<int>(std::lround(frame.width)),
+                        static_cast<int>(std::lround(frame.height))};
     SDL_RenderSetClipRect(_renderer, &clip);
     for (const DrawCommand& command : list.commands()) {
         if (command.kind == DrawCommand::Kind::Triangles)
@@ -67,7 +68,8 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
 
 SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
     if (texture.width() <= 0 || texture.height() <= 0 ||
-        texture.pixels().size() < static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()))
+        texture.pixels().size() <
+            static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()))
         return nullptr;
     CachedTexture& cached = _textures[texture.uid()];
     cached.lastUse = _frame;
@@ -135,7 +137,8 @@ void SdlDrawer::DrawTriangles(const DrawList& list, const DrawCommand& command) 
     while (i < count) {
         if (i + 6 <= count) {
             // Flush first so the rectangle keeps its place in painter's order.
-            const bool isRect = Near(v[i].position, v[i + 3].position) && Near(v[i + 2].position, v[i + 4].position);
+            const bool isRect =
+                Near(v[i].position, v[i + 3].position) && Near(v[i + 2].position, v[i + 4].position);
             if (isRect) {
                 Flush(texture);
                 if (TryDrawRect(v + i, texture)) {
@@ -177,15 +180,16 @@ bool SdlDrawer::TryDrawRect(const DrawVertex* q, const CachedTexture* texture) {
         return true;
     }
 
-    if (!Near(tl.uv.y, tr.uv.y) || !Near(bl.uv.y, br.uv.y) || !Near(tl.uv.x, bl.uv.x) || !Near(tr.uv.x, br.uv.x))
+    if (!Near(tl.uv.y, tr.uv.y) || !Near(bl.uv.y, br.uv.y) || !Near(tl.uv.x, bl.uv.x) ||
+        !Near(tr.uv.x, br.uv.x))
         return false;
     const float w = static_cast<float>(texture->width);
     const float h = static_cast<float>(texture->height);
     const float u0 = std::min(tl.uv.x, tr.uv.x) * w, u1 = std::max(tl.uv.x, tr.uv.x) * w;
     const float v0 = std::min(tl.uv.y, bl.uv.y) * h, v1 = std::max(tl.uv.y, bl.uv.y) * h;
     // A blit copies whole texels; a rectangle cut between texels keeps exact texture coordinates.
-    if (!Near(u0, std::round(u0), 0.01f) || !Near(u1, std::round(u1), 0.01f) || !Near(v0, std::round(v0), 0.01f) ||
-        !Near(v1, std::round(v1), 0.01f))
+    if (!Near(u0, std::round(u0), 0.01f) || !Near(u1, std::round(u1), 0.01f) ||
+        !Near(v0, std::round(v0), 0.01f) || !Near(v1, std::round(v1), 0.01f))
         return false;
     const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
                        static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
@@ -200,7 +204,8 @@ bool SdlDrawer::TryDrawRect(const DrawVertex* q, const CachedTexture* texture) {
                             texture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture->texture, color.a);
-    SDL_RenderCopyExF(_renderer, texture->texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(_renderer, texture->texture, &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
@@ -225,7 +230,8 @@ void SdlDrawer::Flush(const CachedTexture* texture) {
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
-    if (SDL_RenderGeometry(_renderer, sdlTexture, _batch.data(), static_cast<int>(_batch.size()), nullptr, 0) != 0) {
+    if (SDL_RenderGeometry(_renderer, sdlTexture, _batch.data(), static_cast<int>(_batch.size()), nullptr,
+                           0) != 0) {
         static bool reported = false;
         if (!reported) {
             reported = true;
@@ -243,7 +249,8 @@ void SdlDrawer::DrawText(const DrawList& list, const DrawCommand& command) {
     const Vector2 boxMin = _mapping.ToSurface(Vector2{command.rect.xMin(), command.rect.yMin()});
     const Vector2 boxMax = _mapping.ToSurface(Vector2{command.rect.xMax(), command.rect.yMax()});
     const int wrapWidth = static_cast<int>(std::floor(boxMax.x - boxMin.x));
-    const SdlTextCache::Entry* entry = _text.Get(text, pixelSize, command.bold, wrapWidth, command.align, _frame);
+    const SdlTextCache::Entry* entry =
+        _text.Get(text, pixelSize, command.bold, wrapWidth, command.align, _frame);
     if (entry == nullptr) return;
 
     float x = boxMin.x;

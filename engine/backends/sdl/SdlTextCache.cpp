@@ -15,17 +15,20 @@ constexpr int kMaxPixelSize = 1024;
 
 uint64_t KeyOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
     uint64_t h = std::hash<std::string_view>{}(text);
-    const uint64_t parts[] = {static_cast<uint64_t>(pixelSize), bold ? 1u : 0u, static_cast<uint64_t>(wrapWidth),
-                              static_cast<uint64_t>(align)};
+    const uint64_t parts[] = {static_cast<uint64_t>(pixelSize), bold ? 1u : 0u,
+                              static_cast<uint64_t>(wrapWidth), static_cast<uint64_t>(align)};
     for (uint64_t part : parts) h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlign::Center: break;
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -133,7 +136,8 @@ const SdlTextCache::Entry* SdlTextCache::Get(std::string_view text, int pixelSiz
     int measuredWidth = 0;
     int measuredHeight = 0;
     const bool multiLine = _scratch.find('\n') != std::string::npos;
-    const bool tooWide = wrapWidth > 0 && TTF_SizeUTF8(font, _scratch.c_str(), &measuredWidth, &measuredHeight) == 0 &&
+    const bool tooWide = wrapWidth > 0 &&
+                         TTF_SizeUTF8(font, _scratch.c_str(), &measuredWidth, &measuredHeight) == 0 &&
                          measuredWidth > wrapWidth;
     SDL_Surface* surface = nullptr;
     if (multiLine || tooWide) {

@@ -30,7 +30,8 @@ bool SdlWindow::Open(const WindowOptions& options) {
     if (isOpen()) return true;
     _lastError.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return Fail(std::string("Cannot open a window: the video system did not start (") + SDL_GetError() + ")");
+        return Fail(std::string("Cannot open a window: the video system did not start (") + SDL_GetError() +
+                    ")");
     _videoStarted = true;
 
     const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
@@ -47,7 +48,8 @@ bool SdlWindow::Open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow("kitefight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    _window =
+        SDL_CreateWindow("kitefight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) return Fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(_window, 320, 180);
 

@@ -1,6 +1,6 @@
-#include "engine/backends/sdl/Letterbox.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/backends/sdl/Letterbox.h"
 
 namespace engine::sdl {
 namespace {
@@ -28,13 +28,14 @@ TEST_P(LetterboxFitTest, FitsTheFrameAndCentresIt) {
     EXPECT_NEAR(back.y, 456.f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LetterboxFitTest,
-                         ::testing::Values(FitCase{"Reference", 1920.f, 1080.f, 1.f, 0.f, 0.f},
-                                           FitCase{"Smaller16by9", 1280.f, 720.f, 2.f / 3.f, 0.f, 0.f},
-                                           FitCase{"SquareHasBarsTopAndBottom", 960.f, 960.f, 0.5f, 0.f, 210.f},
-                                           FitCase{"UltraWideHasBarsLeftAndRight", 2560.f, 720.f, 2.f / 3.f, 640.f, 0.f},
-                                           FitCase{"PhonePortrait", 1080.f, 2340.f, 0.5625f, 0.f, 866.25f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LetterboxFitTest,
+    ::testing::Values(FitCase{"Reference", 1920.f, 1080.f, 1.f, 0.f, 0.f},
+                      FitCase{"Smaller16by9", 1280.f, 720.f, 2.f / 3.f, 0.f, 0.f},
+                      FitCase{"SquareHasBarsTopAndBottom", 960.f, 960.f, 0.5f, 0.f, 210.f},
+                      FitCase{"UltraWideHasBarsLeftAndRight", 2560.f, 720.f, 2.f / 3.f, 640.f, 0.f},
+                      FitCase{"PhonePortrait", 1080.f, 2340.f, 0.5625f, 0.f, 866.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LetterboxTest, AnEmptySurfaceKeepsTheIdentityMapping) {
     const Letterbox box = Letterbox::Fit(0.f, 500.f);

@@ -1,10 +1,9 @@
-#include "engine/backends/sdl/SdlDevices.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/app/AppServices.h"
+#include "engine/backends/sdl/SdlDevices.h"
 #include "engine/input/Pointer.h"
 
 namespace engine::sdl {
@@ -92,15 +91,17 @@ TEST_P(SdlScancodeTest, MapsToTheEngineKey) {
     EXPECT_EQ(SdlDevices::KeyFromScancode(GetParam().scancode), GetParam().key);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SdlScancodeTest,
-    ::testing::Values(ScancodeCase{SDL_SCANCODE_A, engine::Key::A}, ScancodeCase{SDL_SCANCODE_Z, engine::Key::Z},
-                      ScancodeCase{SDL_SCANCODE_0, engine::Key::Digit0}, ScancodeCase{SDL_SCANCODE_1, engine::Key::Digit1},
-                      ScancodeCase{SDL_SCANCODE_9, engine::Key::Digit9}, ScancodeCase{SDL_SCANCODE_F11, engine::Key::F11},
-                      ScancodeCase{SDL_SCANCODE_KP_ENTER, engine::Key::Enter},
-                      ScancodeCase{SDL_SCANCODE_UP, engine::Key::UpArrow},
-                      ScancodeCase{SDL_SCANCODE_RCTRL, engine::Key::RightCtrl},
-                      ScancodeCase{SDL_SCANCODE_CAPSLOCK, engine::Key::None}));
+INSTANTIATE_TEST_SUITE_P(Keys, SdlScancodeTest,
+                         ::testing::Values(ScancodeCase{SDL_SCANCODE_A, engine::Key::A},
+                                           ScancodeCase{SDL_SCANCODE_Z, engine::Key::Z},
+                                           ScancodeCase{SDL_SCANCODE_0, engine::Key::Digit0},
+                                           ScancodeCase{SDL_SCANCODE_1, engine::Key::Digit1},
+                                           ScancodeCase{SDL_SCANCODE_9, engine::Key::Digit9},
+                                           ScancodeCase{SDL_SCANCODE_F11, engine::Key::F11},
+                                           ScancodeCase{SDL_SCANCODE_KP_ENTER, engine::Key::Enter},
+                                           ScancodeCase{SDL_SCANCODE_UP, engine::Key::UpArrow},
+                                           ScancodeCase{SDL_SCANCODE_RCTRL, engine::Key::RightCtrl},
+                                           ScancodeCase{SDL_SCANCODE_CAPSLOCK, engine::Key::None}));
 
 TEST_F(SdlDevicesTest, KeyRepeatsChangeNothing) {
     devices.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
@@ -194,14 +195,16 @@ TEST_P(SdlStickAxesTest, DeadZoneThenStretchedWithYUp) {
     EXPECT_NEAR(stick.y, GetParam().expected.y, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, SdlStickAxesTest,
-    ::testing::Values(StickCase{"Rest", 0, 0, {0.f, 0.f}}, StickCase{"InsideDeadZone", 4000, -2000, {0.f, 0.f}},
-                      StickCase{"FullRight", 32767, 0, {1.f, 0.f}}, StickCase{"FullUp", 0, -32768, {0.f, 1.f}},
-                      StickCase{"FullDown", 0, 32767, {0.f, -1.f}},
-                      StickCase{"HalfLeft", -16384, 0, {-(0.5f - 0.15f) / 0.85f, 0.f}},
-                      StickCase{"CornerStaysUnitLength", 32767, 32767, {0.70711f, -0.70711f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Axes, SdlStickAxesTest,
+                         ::testing::Values(StickCase{"Rest", 0, 0, {0.f, 0.f}},
+                                           StickCase{"InsideDeadZone", 4000, -2000, {0.f, 0.f}},
+                                           StickCase{"FullRight", 32767, 0, {1.f, 0.f}},
+                                           StickCase{"FullUp", 0, -32768, {0.f, 1.f}},
+                                           StickCase{"FullDown", 0, 32767, {0.f, -1.f}},
+                                           StickCase{"HalfLeft", -16384, 0, {-(0.5f - 0.15f) / 0.85f, 0.f}},
+                                           StickCase{
+                                               "CornerStaysUnitLength", 32767, 32767, {0.70711f, -0.70711f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlDevicesTest, VirtualControllerIsFollowedFromPlugInToUnplug) {
     SDL_VirtualJoystickDesc desc{};

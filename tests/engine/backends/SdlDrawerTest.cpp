@@ -1,8 +1,7 @@
-#include "engine/backends/sdl/SdlDrawer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/backends/sdl/FontLocator.h"
+#include "engine/backends/sdl/SdlDrawer.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -46,7 +45,8 @@ protected:
 // Left half red, right half blue.
 void PaintHalves(Texture& texture, Color left, Color right) {
     for (int y = 0; y < texture.height(); ++y)
-        for (int x = 0; x < texture.width(); ++x) texture.SetPixel(x, y, x < texture.width() / 2 ? left : right);
+        for (int x = 0; x < texture.width(); ++x)
+            texture.SetPixel(x, y, x < texture.width() / 2 ? left : right);
 }
 
 TEST_F(SdlDrawerTest, ATextureChangedAfterItsUploadIsDrawnWithItsNewPixels) {
@@ -82,10 +82,13 @@ TEST_P(SdlDrawerRectTest, TexturedQuadShowsTheRightHalfOnTheRightSide) {
     const float angle = c.rotation * Mathf::Deg2Rad;
     const Vector2 centre{960.f, 540.f};
     auto turn = [&](Vector2 p) {
-        return centre + Vector2{p.x * std::cos(angle) - p.y * std::sin(angle), p.x * std::sin(angle) + p.y * std::cos(angle)};
+        return centre + Vector2{p.x * std::cos(angle) - p.y * std::sin(angle),
+                                p.x * std::sin(angle) + p.y * std::cos(angle)};
     };
-    const Vector2 corners[4] = {turn({-500.f, -300.f}), turn({500.f, -300.f}), turn({500.f, 300.f}), turn({-500.f, 300.f})};
-    const Vector2 uvs[4] = {c.uvLeftTop, {c.uvRightBottom.x, c.uvLeftTop.y}, c.uvRightBottom, {c.uvLeftTop.x, c.uvRightBottom.y}};
+    const Vector2 corners[4] = {turn({-500.f, -300.f}), turn({500.f, -300.f}), turn({500.f, 300.f}),
+                                turn({-500.f, 300.f})};
+    const Vector2 uvs[4] = {
+        c.uvLeftTop, {c.uvRightBottom.x, c.uvLeftTop.y}, c.uvRightBottom, {c.uvLeftTop.x, c.uvRightBottom.y}};
     DrawList list;
     list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Black());
     list.AddQuad(&texture, corners, uvs, Color::White());
@@ -94,17 +97,19 @@ TEST_P(SdlDrawerRectTest, TexturedQuadShowsTheRightHalfOnTheRightSide) {
     const Vector2 leftPoint = turn({-250.f, 0.f}) * 0.1f;
     const Vector2 rightPoint = turn({250.f, 0.f}) * 0.1f;
     EXPECT_TRUE(ColorNear(c.left, At(static_cast<int>(leftPoint.x), static_cast<int>(leftPoint.y)), 0.05f));
-    EXPECT_TRUE(ColorNear(c.right, At(static_cast<int>(rightPoint.x), static_cast<int>(rightPoint.y)), 0.05f));
+    EXPECT_TRUE(
+        ColorNear(c.right, At(static_cast<int>(rightPoint.x), static_cast<int>(rightPoint.y)), 0.05f));
     EXPECT_TRUE(ColorNear(Color::Black(), At(2, 2)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlDrawerRectTest,
-    ::testing::Values(RectCase{"Blit", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 0.f},
-                      RectCase{"BlitFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), 0.f},
-                      RectCase{"BlitRightHalfOnly", {0.5f, 0.f}, {1.f, 1.f}, Color::Blue(), Color::Blue(), 0.f},
-                      RectCase{"Triangles", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 30.f},
-                      RectCase{"TrianglesFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), -20.f}),
+    ::testing::Values(
+        RectCase{"Blit", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 0.f},
+        RectCase{"BlitFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), 0.f},
+        RectCase{"BlitRightHalfOnly", {0.5f, 0.f}, {1.f, 1.f}, Color::Blue(), Color::Blue(), 0.f},
+        RectCase{"Triangles", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 30.f},
+        RectCase{"TrianglesFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), -20.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlDrawerTest, TranslucentColourBlendsOverWhatIsBelow) {
@@ -142,7 +147,8 @@ TEST_F(SdlDrawerTest, TextWiderThanItsBoxWrapsOntoMoreLines) {
     const auto* oneLine = text.Get("Cut five kites to win", 24, false, 0, TextAlign::Center, 1);
     ASSERT_NE(oneLine, nullptr);
     const int lineHeight = oneLine->height;
-    const auto* wrapped = text.Get("Cut five kites to win", 24, false, oneLine->width / 2, TextAlign::Center, 1);
+    const auto* wrapped =
+        text.Get("Cut five kites to win", 24, false, oneLine->width / 2, TextAlign::Center, 1);
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->width, oneLine->width / 2);
     EXPECT_GE(wrapped->height, 2 * lineHeight - 2);

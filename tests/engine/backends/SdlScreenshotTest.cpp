@@ -1,5 +1,3 @@
-#include "engine/backends/sdl/SdlScreenshot.h"
-
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/backends/sdl/FontLocator.h"
+#include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -86,13 +85,16 @@ TEST_F(ScreenshotTest, LineIsDrawnBetweenItsProjectedEnds) {
     const Vector3 to{3.f, 5.f, 15.f};
     AddLine(from, to, 0.3f, &AddMaterial(Color::Yellow()));
     Render();
-    for (float t : {0.1f, 0.5f, 0.9f}) EXPECT_TRUE(ColorNear(Color::Yellow(), AtProjected(Vector3::Lerp(from, to, t)))) << t;
+    for (float t : {0.1f, 0.5f, 0.9f})
+        EXPECT_TRUE(ColorNear(Color::Yellow(), AtProjected(Vector3::Lerp(from, to, t)))) << t;
     EXPECT_FALSE(ColorNear(Color::Yellow(), AtProjected({0.f, 5.5f, 15.f}), 0.2f));
 }
 
 TEST_F(ScreenshotTest, AnotherAspectGetsBlackBars) {
     Render(640, 480);  // scale 1/3, 60 pixel bars above and below
-    auto at = [&](int x, int y) { return PixelColor(pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]); };
+    auto at = [&](int x, int y) {
+        return PixelColor(pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]);
+    };
     EXPECT_TRUE(ColorNear(Color::Black(), at(320, 30)));
     EXPECT_TRUE(ColorNear(Color::Black(), at(320, 450)));
     EXPECT_TRUE(ColorNear(kSkyTop, at(320, 61)));
@@ -132,7 +134,8 @@ TEST(ScreenshotFileTest, SavesAPngOfTheRequestedSizeAndReportsAFailedWrite) {
     EXPECT_EQ(loaded->h, 180);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     ASSERT_NE(rgba, nullptr);
-    EXPECT_TRUE(ColorNear(Color::Green(), PixelColor(static_cast<const uint32_t*>(rgba->pixels)[90 * 320 + 160])));
+    EXPECT_TRUE(
+        ColorNear(Color::Green(), PixelColor(static_cast<const uint32_t*>(rgba->pixels)[90 * 320 + 160])));
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
 

@@ -1,5 +1,3 @@
-#include "engine/backends/sdl/SdlWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/backends/sdl/SdlDevices.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/input/Pointer.h"
 #include "engine/log/Log.h"
 
@@ -48,7 +47,8 @@ TEST_F(NoDisplayTest, OpenFailsWithAClearMessage) {
     SdlWindow window;
     EXPECT_FALSE(window.Open());
     EXPECT_FALSE(window.isOpen());
-    const std::string expected = "Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    const std::string expected =
+        "Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     EXPECT_EQ(window.lastError(), expected);
     EXPECT_EQ(log.Count(LogLevel::Error, expected), 1);
 }

@@ -1,7 +1,6 @@
-#include "engine/render/Animator.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/render/Animator.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine {

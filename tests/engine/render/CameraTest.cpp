@@ -1,10 +1,9 @@
-#include "engine/render/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine {
@@ -40,17 +39,19 @@ TEST_P(CameraProjectionTest, WorldToScreenPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, CameraProjectionTest,
-    ::testing::Values(ProjectionCase{"Centre", {0.f, 0.f, 10.f}, {960.f, 540.f, 10.f}},
-                      ProjectionCase{"TopEdge", {0.f, kHalfHeightAt10, 10.f}, {960.f, 0.f, 10.f}},
-                      ProjectionCase{"BottomLeftCorner", {-kHalfWidthAt10, -kHalfHeightAt10, 10.f}, {0.f, 1080.f, 10.f}},
-                      ProjectionCase{"RightEdgeFarther", {2.f * kHalfWidthAt10, 0.f, 20.f}, {1920.f, 540.f, 20.f}},
-                      ProjectionCase{"BehindIsMirrored", {kHalfWidthAt10, 0.f, -10.f}, {0.f, 540.f, -10.f}}),
+    ::testing::Values(
+        ProjectionCase{"Centre", {0.f, 0.f, 10.f}, {960.f, 540.f, 10.f}},
+        ProjectionCase{"TopEdge", {0.f, kHalfHeightAt10, 10.f}, {960.f, 0.f, 10.f}},
+        ProjectionCase{"BottomLeftCorner", {-kHalfWidthAt10, -kHalfHeightAt10, 10.f}, {0.f, 1080.f, 10.f}},
+        ProjectionCase{"RightEdgeFarther", {2.f * kHalfWidthAt10, 0.f, 20.f}, {1920.f, 540.f, 20.f}},
+        ProjectionCase{"BehindIsMirrored", {kHalfWidthAt10, 0.f, -10.f}, {0.f, 540.f, -10.f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ScreenPointToRayStartsOnTheNearPlaneAndRunsBackThroughTheScreenPoint) {
     Camera& camera = AddCamera({3.f, 4.f, -5.f}, Quaternion::Euler(-20.f, 35.f, 10.f), 50.f);
     camera.nearClipPlane = 0.5f;
-    for (Vector2 screen : {Vector2{960.f, 540.f}, Vector2{0.f, 0.f}, Vector2{1920.f, 1080.f}, Vector2{400.f, 900.f}}) {
+    for (Vector2 screen :
+         {Vector2{960.f, 540.f}, Vector2{0.f, 0.f}, Vector2{1920.f, 1080.f}, Vector2{400.f, 900.f}}) {
         const Ray ray = camera.ScreenPointToRay(screen);
         EXPECT_NEAR(ray.direction.Magnitude(), 1.f, 1e-5f);
         ExpectNear({screen.x, screen.y, 0.5f}, camera.WorldToScreenPoint(ray.origin), 0.01f);

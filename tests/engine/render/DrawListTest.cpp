@@ -1,9 +1,8 @@
-#include "engine/render/DrawList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -1,11 +1,10 @@
-#include "engine/render/FrameBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/QuadRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -26,7 +25,8 @@ protected:
     std::vector<const Texture*> WorldTextures() const {
         std::vector<const Texture*> textures;
         for (size_t i = 1; i < list.commands().size(); ++i)
-            if (list.commands()[i].kind == DrawCommand::Kind::Triangles) textures.push_back(list.commands()[i].texture);
+            if (list.commands()[i].kind == DrawCommand::Kind::Triangles)
+                textures.push_back(list.commands()[i].texture);
         return textures;
     }
     FrameBuilder builder;
@@ -116,7 +116,8 @@ TEST_F(FrameBuilderTest, SpriteCornersLandWhereTheCameraProjectsThem) {
     ASSERT_EQ(list.commands().size(), 2u);
     const DrawCommand& quad = list.commands()[1];
     ASSERT_EQ(quad.vertexCount, 6u);
-    const Vector3 worldCorners[4] = {{0.5f, 3.75f, 12.f}, {3.5f, 3.75f, 12.f}, {3.5f, 2.25f, 12.f}, {0.5f, 2.25f, 12.f}};
+    const Vector3 worldCorners[4] = {
+        {0.5f, 3.75f, 12.f}, {3.5f, 3.75f, 12.f}, {3.5f, 2.25f, 12.f}, {0.5f, 2.25f, 12.f}};
     const int vertexOfCorner[4] = {0, 1, 2, 5};
     for (int i = 0; i < 4; ++i) {
         const Vector3 expected = camera.WorldToScreenPoint(worldCorners[i]);
@@ -240,7 +241,8 @@ TEST_F(FrameBuilderTest, LineIsACameraFacingStripOfItsWorldWidthInTheMaterialCol
         minY = std::min(minY, v.position.y);
         maxY = std::max(maxY, v.position.y);
     }
-    const float expectedHeight = camera.WorldToScreenPoint({0.f, 0.8f, 10.f}).y - camera.WorldToScreenPoint({0.f, 1.2f, 10.f}).y;
+    const float expectedHeight =
+        camera.WorldToScreenPoint({0.f, 0.8f, 10.f}).y - camera.WorldToScreenPoint({0.f, 1.2f, 10.f}).y;
     EXPECT_NEAR(maxY - minY, expectedHeight, 0.5f);
 }
 

@@ -53,7 +53,8 @@ protected:
         return sprite;
     }
 
-    SpriteRenderer& AddSprite(const std::string& name, Vector3 position, Sprite* sprite, int sortingOrder = 0) {
+    SpriteRenderer& AddSprite(const std::string& name, Vector3 position, Sprite* sprite,
+                              int sortingOrder = 0) {
         GameObject& object = scene->CreateObject(name);
         object.transform().SetPosition(position);
         SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
@@ -92,12 +93,14 @@ private:
 
 // Colours compared channel by channel within a tolerance (GL and software drawing differ slightly).
 inline ::testing::AssertionResult ColorNear(Color expected, Color actual, float tolerance = 0.03f) {
-    const float d[4] = {expected.r - actual.r, expected.g - actual.g, expected.b - actual.b, expected.a - actual.a};
+    const float d[4] = {expected.r - actual.r, expected.g - actual.g, expected.b - actual.b,
+                        expected.a - actual.a};
     for (float v : d)
         if (v > tolerance || v < -tolerance)
             return ::testing::AssertionFailure()
-                   << "expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", " << expected.a
-                   << ") got (" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a << ")";
+                   << "expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
+                   << expected.a << ") got (" << actual.r << ", " << actual.g << ", " << actual.b << ", "
+                   << actual.a << ")";
     return ::testing::AssertionSuccess();
 }
 

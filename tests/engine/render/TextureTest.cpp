@@ -1,6 +1,6 @@
-#include "engine/render/Texture.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
