@@ -258,13 +258,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameObject& gameplayUI = ui::Fill(canvas, "GameplayUI");
     hud.gameplayUI = &gameplayUI;
     {
-        GameObject& stick = ui::Node(gameplayUI, "Joystick", ui::kBottomLeft, {250.f, -250.f}, {300.f, 300.f});
-        ui::Picture(stick, P::JoystickBase(reg, "JoystickBase", 300));
-        GameObject& knob = ui::Node(stick, "JoystickKnob", ui::kCentre, {0.f, 0.f}, {130.f, 130.f});
-        ui::Picture(knob, P::JoystickKnob(reg, "JoystickKnob", 130)).raycastTarget = false;
-        auto& onScreen = stick.AddComponent<engine::OnScreenStick>();
-        onScreen.knob = knob.GetComponent<engine::RectTransform>();
-        onScreen.movementRange = 110.f;
+        ui::Stick(reg, gameplayUI, "Joystick");
 
         auto holdButton = [&](const char* name, const char* caption, P::Icon icon, Vector2 position, Color fill) {
             GameObject& object = ui::Node(gameplayUI, name, ui::kBottomRight, position, {230.f, 230.f});

@@ -163,13 +163,7 @@ void BuildSandboxScene(engine::Scene& scene) {
 
     // Screen: the stick and two buttons.
     GameObject& canvas = uikit::Canvas(scene, "SandboxCanvas");
-    GameObject& stick = uikit::Node(canvas, "Joystick", uikit::kBottomLeft, {250.f, -250.f}, {300.f, 300.f});
-    uikit::Picture(stick, Pictures::JoystickBase(reg, "JoystickBase", 300));
-    GameObject& knob = uikit::Node(stick, "JoystickKnob", uikit::kCentre, {0.f, 0.f}, {130.f, 130.f});
-    uikit::Picture(knob, Pictures::JoystickKnob(reg, "JoystickKnob", 130)).raycastTarget = false;
-    auto& onScreen = stick.AddComponent<engine::OnScreenStick>();
-    onScreen.knob = knob.GetComponent<engine::RectTransform>();
-    onScreen.movementRange = 110.f;
+    uikit::Stick(reg, canvas, "Joystick");
 
     auto* caption = &uikit::Label(canvas, "SandboxCaption", "Sandbox: fly the kite with the stick or W A S D",
                                   uikit::kTop, {0.f, 70.f}, {1400.f, 80.f}, 48.f, Color::White(), true);

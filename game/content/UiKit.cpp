@@ -5,8 +5,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OnScreenStick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/Pictures.h"
 
 namespace kitefight::uikit {
 
@@ -71,6 +73,17 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
         label.raycastTarget = false;
     }
     return button;
+}
+
+engine::GameObject& Stick(engine::AssetRegistry& registry, engine::GameObject& parent, std::string name) {
+    engine::GameObject& stick = Node(parent, name, kBottomLeft, {250.f, -250.f}, {300.f, 300.f});
+    Picture(stick, Pictures::JoystickBase(registry, "JoystickBase", 300));
+    engine::GameObject& knob = Node(stick, name + "Knob", kCentre, {0.f, 0.f}, {130.f, 130.f});
+    Picture(knob, Pictures::JoystickKnob(registry, "JoystickKnob", 130)).raycastTarget = false;
+    auto& onScreen = stick.AddComponent<engine::OnScreenStick>();
+    onScreen.knob = knob.GetComponent<engine::RectTransform>();
+    onScreen.movementRange = 110.f;
+    return stick;
 }
 
 }  // namespace kitefight::uikit

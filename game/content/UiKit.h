@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 
 namespace engine {
+class AssetRegistry;
 class Button;
 class GameObject;
 class Image;
@@ -45,5 +46,9 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
                        engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                        std::function<void()> onClick, engine::Sprite* icon = nullptr, std::string caption = "",
                        float captionSize = 40.f);
+
+// The on-screen stick, bottom left: a base that takes the touch and a knob that follows it; it writes
+// the controller's left stick.
+engine::GameObject& Stick(engine::AssetRegistry& registry, engine::GameObject& parent, std::string name);
 
 }  // namespace kitefight::uikit
