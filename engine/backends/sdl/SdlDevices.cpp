@@ -20,8 +20,6 @@ float AxisToUnit(int16_t value) { return std::max(-1.f, static_cast<float>(value
 }  // namespace
 
 SdlDevices::SdlDevices(SdlWindow* window) : _window(window) {
-    // Tests drive virtual controllers without a focused window.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(kSubsystems) == 0) {
         _ready = true;
     } else {

@@ -23,7 +23,10 @@ class SdlWindow;
 //   quit           -> Application::Quit()
 //   F11            -> full screen on and off
 // Losing the window's focus releases every key and cancels every pressed pointer, so nothing
-// stays held while the player is elsewhere. Device state is built from events only.
+// stays held while the player is elsewhere. Device state is built from events only, so events
+// pushed by tests count like real ones; virtual controllers (SDL_JoystickAttachVirtualEx) are
+// followed like physical ones, and with SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS set to "1"
+// they are heard without a focused window.
 class SdlDevices final : public WorldService {
 public:
     static constexpr float kStickDeadZone = 0.15f;

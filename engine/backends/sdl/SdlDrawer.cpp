@@ -73,7 +73,10 @@ SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
         return nullptr;
     CachedTexture& cached = _textures[texture.uid()];
     cached.lastUse = _frame;
-    if (cached.texture != nullptr && cached.version == texture.version()) return &cached;
+    if (cached.version == texture.version()) {
+        if (cached.texture != nullptr) return &cached;
+        if (cached.failed) return nullptr;  // already reported; tried again when the texture changes
+    }
 
     if (cached.texture != nullptr && (cached.width != texture.width() || cached.height != texture.height())) {
         SDL_DestroyTexture(cached.texture);
@@ -86,9 +89,11 @@ SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
         if (cached.texture == nullptr) {
             Log::Error("Texture \"{}\" ({}x{}) could not be created: {}", texture.name(), texture.width(),
                        texture.height(), SDL_GetError());
-            _textures.erase(texture.uid());
+            cached.failed = true;
+            cached.version = texture.version();
             return nullptr;
         }
+        cached.failed = false;
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
         cached.width = texture.width();
         cached.height = texture.height();
@@ -134,18 +139,14 @@ void SdlDrawer::DrawTriangles(const DrawList& list, const DrawCommand& command) 
     _batch.clear();
     _batchOpaque = true;
     uint32_t i = 0;
+    RectDraw rect;
     while (i < count) {
-        if (i + 6 <= count) {
-            // Flush first so the rectangle keeps its place in painter's order.
-            const bool isRect =
-                Near(v[i].position, v[i + 3].position) && Near(v[i + 2].position, v[i + 4].position);
-            if (isRect) {
-                Flush(texture);
-                if (TryDrawRect(v + i, texture)) {
-                    i += 6;
-                    continue;
-                }
-            }
+        if (i + 6 <= count && PlanRect(v + i, texture, rect)) {
+            // Whatever was batched before the rectangle is drawn first: painter's order.
+            Flush(texture);
+            DrawRect(rect, texture);
+            i += 6;
+            continue;
         }
         AppendTriangle(v + i);
         i += 3;
@@ -153,32 +154,27 @@ void SdlDrawer::DrawTriangles(const DrawList& list, const DrawCommand& command) 
     Flush(texture);
 }
 
-bool SdlDrawer::TryDrawRect(const DrawVertex* q, const CachedTexture* texture) {
+bool SdlDrawer::PlanRect(const DrawVertex* q, const CachedTexture* texture, RectDraw& rect) const {
     // The shape DrawList::AddQuad and the frame builder write: tl, tr, br, tl, br, bl.
     const DrawVertex& tl = q[0];
     const DrawVertex& tr = q[1];
     const DrawVertex& br = q[2];
     const DrawVertex& bl = q[5];
+    if (!Near(q[3].position, tl.position) || !Near(q[4].position, br.position)) return false;
     if (!Near(tl.position.y, tr.position.y) || !Near(bl.position.y, br.position.y) ||
         !Near(tl.position.x, bl.position.x) || !Near(tr.position.x, br.position.x))
         return false;
     if (!(tl.position.x < tr.position.x) || !(tl.position.y < bl.position.y)) return false;
-    const SDL_Color color = ToSdl(tl.color);
+    rect.color = ToSdl(tl.color);
     for (int k = 1; k < 6; ++k)
-        if (!SameBytes(color, ToSdl(q[k].color))) return false;
+        if (!SameBytes(rect.color, ToSdl(q[k].color))) return false;
     if (!Near(q[3].uv, tl.uv) || !Near(q[4].uv, br.uv)) return false;
 
     const Vector2 topLeft = _mapping.ToSurface(tl.position);
     const Vector2 bottomRight = _mapping.ToSurface(br.position);
-    const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-    if (color.a == 0) return true;
-
-    if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(_renderer, &dst);
-        return true;
-    }
+    rect.dst = SDL_FRect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    rect.flip = SDL_FLIP_NONE;
+    if (texture == nullptr) return true;
 
     if (!Near(tl.uv.y, tr.uv.y) || !Near(bl.uv.y, br.uv.y) || !Near(tl.uv.x, bl.uv.x) ||
         !Near(tr.uv.x, br.uv.x))
@@ -191,22 +187,31 @@ bool SdlDrawer::TryDrawRect(const DrawVertex* q, const CachedTexture* texture) {
     if (!Near(u0, std::round(u0), 0.01f) || !Near(u1, std::round(u1), 0.01f) ||
         !Near(v0, std::round(v0), 0.01f) || !Near(v1, std::round(v1), 0.01f))
         return false;
-    const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
-                       static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
-    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > texture->width ||
-        src.y + src.h > texture->height)
+    rect.src = SDL_Rect{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                        static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+    if (rect.src.w <= 0 || rect.src.h <= 0 || rect.src.x < 0 || rect.src.y < 0 ||
+        rect.src.x + rect.src.w > texture->width || rect.src.y + rect.src.h > texture->height)
         return false;
-    int flip = SDL_FLIP_NONE;
-    if (tr.uv.x < tl.uv.x) flip |= SDL_FLIP_HORIZONTAL;
-    if (bl.uv.y < tl.uv.y) flip |= SDL_FLIP_VERTICAL;
+    if (tr.uv.x < tl.uv.x) rect.flip |= SDL_FLIP_HORIZONTAL;
+    if (bl.uv.y < tl.uv.y) rect.flip |= SDL_FLIP_VERTICAL;
+    return true;
+}
 
+void SdlDrawer::DrawRect(const RectDraw& rect, const CachedTexture* texture) {
+    const SDL_Color& color = rect.color;
+    if (color.a == 0) return;
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(_renderer, &rect.dst);
+        return;
+    }
     SDL_SetTextureBlendMode(texture->texture,
                             texture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture->texture, color.a);
-    SDL_RenderCopyExF(_renderer, texture->texture, &src, &dst, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    return true;
+    SDL_RenderCopyExF(_renderer, texture->texture, &rect.src, &rect.dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(rect.flip));
 }
 
 void SdlDrawer::AppendTriangle(const DrawVertex* triangle) {

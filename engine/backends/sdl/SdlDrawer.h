@@ -44,12 +44,23 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;
+        bool failed = false;  // creating it failed for this version
         uint64_t lastUse = 0;
+    };
+
+    // An axis-aligned rectangle of one colour, blitted instead of rasterised.
+    struct RectDraw {
+        SDL_FRect dst{};
+        SDL_Rect src{};
+        SDL_Color color{};
+        int flip = SDL_FLIP_NONE;
     };
 
     void DrawTriangles(const DrawList& list, const DrawCommand& command);
     void DrawText(const DrawList& list, const DrawCommand& command);
-    bool TryDrawRect(const DrawVertex* quad, const CachedTexture* texture);
+    // Whether the six vertices at `quad` are such a rectangle (and how to blit it).
+    bool PlanRect(const DrawVertex* quad, const CachedTexture* texture, RectDraw& rect) const;
+    void DrawRect(const RectDraw& rect, const CachedTexture* texture);
     void AppendTriangle(const DrawVertex* triangle);
     void Flush(const CachedTexture* texture);
     CachedTexture* Upload(const Texture& texture);

@@ -11,6 +11,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr size_t kMaxFonts = 48;
+// Said once per run, however many drawers (screenshots) ask.
+bool reportedNoFont = false;
 constexpr int kMaxPixelSize = 1024;
 
 uint64_t KeyOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
@@ -73,8 +75,8 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
     const std::string& boldFile = FindFontFile(true);
     const std::string& file = bold && !boldFile.empty() ? boldFile : regular;
     if (file.empty()) {
-        if (!_reportedNoFont) {
-            _reportedNoFont = true;
+        if (!reportedNoFont) {
+            reportedNoFont = true;
             Log::Error("No font found: install the fonts-dejavu-core package");
         }
         return nullptr;
@@ -86,8 +88,8 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
     }
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
-        if (!_reportedNoFont) {
-            _reportedNoFont = true;
+        if (!reportedNoFont) {
+            reportedNoFont = true;
             Log::Error("No font found: install the fonts-dejavu-core package ({})", TTF_GetError());
         }
         return nullptr;

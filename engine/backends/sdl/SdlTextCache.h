@@ -15,7 +15,7 @@ namespace engine::sdl {
 // Text strings rendered once into white textures (tinted when drawn), kept for reuse and
 // dropped least recently used first beyond `capacity`. Fonts are opened per pixel size.
 //
-// Without any font the first request logs "No font found: install the fonts-dejavu-core package"
+// Without any font the first request of the run logs "No font found: install the fonts-dejavu-core package"
 // and every request gives null: text is skipped and the game goes on.
 class SdlTextCache {
 public:
@@ -55,7 +55,6 @@ private:
     SDL_Renderer* _renderer;
     size_t _capacity;
     bool _ttfReady = false;
-    bool _reportedNoFont = false;
     std::unordered_map<uint64_t, Entry> _entries;
     std::unordered_map<uint32_t, TTF_Font*> _fonts;  // key: pixel size * 2 + bold
     std::string _scratch;

@@ -13,6 +13,9 @@ using Type = PointerEvent::Type;
 
 class SdlDevicesTest : public ::testing::Test {
 protected:
+    // Controllers are driven without a focused window.
+    static void SetUpTestSuite() { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); }
+
     void SetUp() override {
         InputDevices::Current().Reset();
         PointerQueue::Current().Clear();
