@@ -16,14 +16,26 @@ void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
     const float bottom = -pivot.y * h, top = (1.f - pivot.y) * h;
     const Color tint = (material != nullptr ? material->color : Color::White()) * color;
 
+    // Drawn as a grid of smaller quads: the backend interpolates texture coordinates linearly on screen,
+    // which bends a large textured quad seen in perspective; small cells keep that error invisible.
+    const float u0 = uvRect.x, v0 = uvRect.y;
+    const float du = uvRect.width / kCells, dv = uvRect.height / kCells;
+    const float cw = (right - left) / kCells, ch = (top - bottom) / kCells;
     RenderQuad quad;
     quad.texture = material != nullptr ? material->mainTexture : nullptr;
     quad.sortPoint = position;
-    const Vector3 local[4] = {{left, top, 0.f}, {right, top, 0.f}, {right, bottom, 0.f}, {left, bottom, 0.f}};
-    const float u0 = uvRect.x, u1 = uvRect.x + uvRect.width, v0 = uvRect.y, v1 = uvRect.y + uvRect.height;
-    const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    for (int i = 0; i < 4; ++i) quad.corners[i] = RenderVertex{position + rotation * local[i], uvs[i], tint};
-    sink.AddQuad(quad);
+    for (int row = 0; row < kCells; ++row) {
+        for (int column = 0; column < kCells; ++column) {
+            const float x0 = left + cw * static_cast<float>(column), x1 = x0 + cw;
+            const float y1 = top - ch * static_cast<float>(row), y0 = y1 - ch;
+            const float cu0 = u0 + du * static_cast<float>(column), cu1 = cu0 + du;
+            const float cv0 = v0 + dv * static_cast<float>(row), cv1 = cv0 + dv;
+            const Vector3 local[4] = {{x0, y1, 0.f}, {x1, y1, 0.f}, {x1, y0, 0.f}, {x0, y0, 0.f}};
+            const Vector2 uvs[4] = {{cu0, cv0}, {cu1, cv0}, {cu1, cv1}, {cu0, cv1}};
+            for (int i = 0; i < 4; ++i) quad.corners[i] = RenderVertex{position + rotation * local[i], uvs[i], tint};
+            sink.AddQuad(quad);
+        }
+    }
 }
 
 }  // namespace engine

@@ -25,7 +25,11 @@ bool SameBytes(const SDL_Color& a, const SDL_Color& b) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) { _batch.reserve(1024); }
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
+    _batch.reserve(1024);
+    SDL_RendererInfo info;
+    _softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDrawer::~SdlDrawer() {
     for (auto& [uid, cached] : _textures)
@@ -221,6 +225,15 @@ void SdlDrawer::AppendTriangle(const DrawVertex* triangle) {
         const SDL_Color c = ToSdl(v.color);
         if (c.a != 255) _batchOpaque = false;
         _batch.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{v.uv.x, v.uv.y}});
+    }
+    // NOTE: SDL's software renderer takes two consecutive textured triangles that look like a rectangle
+    // for one and copies a rectangle instead; for a nearly upright trapezoid (a far quad seen from a
+    // tilted camera) that draws a sheared picture. An empty triangle after each one keeps the pairs apart.
+    if (_softwareRenderer) {
+        const SDL_Vertex last = _batch.back();
+        _batch.push_back(last);
+        _batch.push_back(last);
+        _batch.push_back(last);
     }
 }
 

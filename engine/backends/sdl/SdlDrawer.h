@@ -73,6 +73,7 @@ private:
     std::unordered_map<uint64_t, CachedTexture> _textures;
     std::vector<SDL_Vertex> _batch;
     bool _batchOpaque = true;
+    bool _softwareRenderer = false;
 };
 
 }  // namespace engine::sdl

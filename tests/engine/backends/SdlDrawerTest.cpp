@@ -154,5 +154,22 @@ TEST_F(SdlDrawerTest, TextWiderThanItsBoxWrapsOntoMoreLines) {
     EXPECT_GE(wrapped->height, 2 * lineHeight - 2);
 }
 
+TEST_F(SdlDrawerTest, ANearlyUprightTrapezoidIsDrawnAsItsShapeNotAsARectangle) {
+    // A far quad seen from a camera tilted up: upright left edge, slightly slanted right edge.
+    Texture texture(64, 16);
+    PaintHalves(texture, Color::White(), Color::White());
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Black());
+    const Vector2 corners[4] = {{960.f, 400.f}, {1420.f, 400.f}, {1436.f, 560.f}, {960.f, 560.f}};
+    const Vector2 uvs[4] = {{0.5f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.5f}, {0.5f, 0.5f}};
+    list.AddQuad(&texture, corners, uvs, Color::White());
+    Draw(list);
+    // Every pixel row of the shape is filled from its upright left edge (the tenth-size surface shows
+    // the shape at x 96..143, y 40..56).
+    for (int y = 41; y < 56; ++y) EXPECT_TRUE(ColorNear(Color::White(), At(97, y))) << y;
+    EXPECT_TRUE(ColorNear(Color::Black(), At(95, 48)));
+    EXPECT_TRUE(ColorNear(Color::Black(), At(120, 38)));
+}
+
 }  // namespace
 }  // namespace engine::sdl

@@ -138,7 +138,9 @@ TEST_F(FrameBuilderTest, QuadsAreCutAtTheNearPlaneAndBehindTheCameraNothingIsDra
     AddSprite("Behind", {0.f, 0.f, -5.f}, &SolidSprite(Color::White()));
     builder.Build(list);
 
-    EXPECT_EQ(builder.lastQuadCount(), 1);
+    // The strip is drawn as its grid of cells (every row reaches in front of the camera); the sprite
+    // behind the camera is not drawn at all.
+    EXPECT_EQ(builder.lastQuadCount(), QuadRenderer::kCells * QuadRenderer::kCells);
     ASSERT_EQ(list.commands().size(), 2u);
     const DrawCommand& cut = list.commands()[1];
     EXPECT_GE(cut.vertexCount, 6u);
