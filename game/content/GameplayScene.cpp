@@ -328,7 +328,7 @@ void BuildGameplayScene(engine::Scene& scene) {
 
         hud.peechaTutorial = &Hint(reg, canvas, "PeechaTutorial",
                                    "A peecha! Hold PULL or RELEASE to fill the bar and cut their string.",
-                                   ui::kTop, {0.f, 330.f}, {1000.f, 150.f});
+                                   ui::kBottom, {-170.f, -110.f}, {820.f, 150.f});
     }
 
     // Tutorial hints, one at a time.
