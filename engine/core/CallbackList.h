@@ -15,6 +15,36 @@ namespace engine {
 
 namespace callback_detail {
 
+// Every live callback list, in debug builds, so that a component destroyed while one of its entries is
+// still in a list can be reported (Component's destructor asks). Empty and unused in release builds.
+class ListRegistry {
+public:
+    using HasOwnerFn = bool (*)(const void* list, const void* owner);
+    struct Live {
+        const void* list;
+        HasOwnerFn hasOwner;
+    };
+    static std::vector<Live>& All() {
+        static std::vector<Live> lists;
+        return lists;
+    }
+    static void Add(const void* list, HasOwnerFn hasOwner) { All().push_back(Live{list, hasOwner}); }
+    static void Remove(const void* list) {
+        auto& lists = All();
+        for (size_t i = lists.size(); i-- > 0;)
+            if (lists[i].list == list) {
+                lists.erase(lists.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+    // True when some live list still holds an entry of `owner`.
+    static bool AnyHolds(const void* owner) {
+        for (const Live& live : All())
+            if (live.hasOwner(live.list, owner)) return true;
+        return false;
+    }
+};
+
 // Identity of one entry: who it belongs to and which operation it calls. Two entries are equal
 // when both parts match; the callable itself is never compared.
 struct EntryId {
@@ -70,13 +100,14 @@ public:
     };
     using EntryPtr = std::shared_ptr<const Entry>;
 
-    CallbackStore() = default;
-    CallbackStore(const CallbackStore& other) : _entries(other._entries) {}
+    CallbackStore() { Register(); }
+    ~CallbackStore() { Unregister(); }
+    CallbackStore(const CallbackStore& other) : _entries(other._entries) { Register(); }
     CallbackStore& operator=(const CallbackStore& other) {
         if (this != &other) _entries = other._entries;
         return *this;
     }
-    CallbackStore(CallbackStore&& other) noexcept : _entries(std::move(other._entries)) {}
+    CallbackStore(CallbackStore&& other) noexcept : _entries(std::move(other._entries)) { Register(); }
     CallbackStore& operator=(CallbackStore&& other) noexcept {
         if (this != &other) _entries = std::move(other._entries);
         return *this;
@@ -102,6 +133,18 @@ public:
     }
 
 protected:
+#ifndef NDEBUG
+    void Register() {
+        ListRegistry::Add(this, [](const void* list, const void* owner) {
+            return static_cast<const CallbackStore*>(list)->HasOwner(owner);
+        });
+    }
+    void Unregister() { ListRegistry::Remove(this); }
+#else
+    void Register() {}
+    void Unregister() {}
+#endif
+
     void AddEntry(EntryId id, Fn fn) {
         _entries.push_back(std::make_shared<const Entry>(Entry{id, std::move(fn)}));
     }

@@ -1,8 +1,19 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 
 namespace engine {
+
+Component::~Component() {
+#ifndef NDEBUG
+    // Subscriptions are paired with OnEnable/OnDisable; an entry left behind would call a dead object.
+    if (callback_detail::ListRegistry::AnyHolds(this))
+        Log::Error("A component of '{}' was destroyed while still subscribed to a callback list.",
+                   _gameObject ? _gameObject->name : std::string("?"));
+#endif
+}
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 
