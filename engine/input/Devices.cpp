@@ -81,7 +81,13 @@ Key KeyFromName(std::string_view name) {
 void Keyboard::SetKey(Key key, bool down) {
     size_t index = static_cast<size_t>(key);
     if (key == Key::None || index >= kKeyCount) return;
+    if (down && !_down[index]) ++_presses[index];
     _down[index] = down;
+}
+
+uint32_t Keyboard::PressCount(Key key) const {
+    size_t index = static_cast<size_t>(key);
+    return index < kKeyCount ? _presses[index] : 0;
 }
 
 bool Keyboard::IsDown(Key key) const {

@@ -38,11 +38,15 @@ public:
     void SetKey(Key key, bool down);
     bool IsDown(Key key) const;
     bool AnyKeyDown() const;
+    // How many times the key has gone down since the start. A reader that keeps the last count it saw
+    // hears a tap even when the key went down and up again between two of its frames.
+    uint32_t PressCount(Key key) const;
     // Every key up (focus lost, tests).
     void ReleaseAll() { _down.fill(false); }
 
 private:
     std::array<bool, static_cast<size_t>(Key::Count)> _down{};
+    std::array<uint32_t, static_cast<size_t>(Key::Count)> _presses{};
 };
 
 // clang-format off

@@ -391,9 +391,9 @@ void BuildGameplayScene(engine::Scene& scene) {
 
     GameObject& pauseBox = panel("PausePanel", "Paused", {1000.f, 520.f});
     button(pauseBox, "ResumeButton", "Resume", P::Icon::Play, kButtonGreen, {0.f, -250.f}, [&game] { game.Resume(); });
-    button(pauseBox, "PauseRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {-170.f, -100.f},
+    button(pauseBox, "PauseRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {-185.f, -100.f},
            [&game] { game.Restart(); });
-    button(pauseBox, "PauseHomeButton", "Home", P::Icon::Home, kButtonOrange, {170.f, -100.f}, [&game] { game.Home(); });
+    button(pauseBox, "PauseHomeButton", "Home", P::Icon::Home, kButtonOrange, {185.f, -100.f}, [&game] { game.Home(); });
 
     GameObject& winBox = panel("GameWinPanel", "You cut them all!", {1200.f, 560.f});
     auto& winCount = ui::Label(winBox, "GameWinKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f}, 90.f,

@@ -44,8 +44,18 @@ void HoldButton::Refresh() {
 void KeyShortcut::Update() {
     const auto& devices = engine::InputDevices::Current();
     const bool down = useButton ? devices.gamepad.IsDown(button) : devices.keyboard.IsDown(key);
-    if (down && !_wasDown && onPressed) onPressed();
+    const uint32_t presses = useButton ? 0 : devices.keyboard.PressCount(key);
+    // Presses made before the shortcut appeared (or a key already held then) do not fire it.
+    if (!_started) {
+        _started = true;
+        _wasDown = down;
+        _seenPresses = presses;
+        return;
+    }
+    const bool pressed = useButton ? (down && !_wasDown) : presses != _seenPresses;
     _wasDown = down;
+    _seenPresses = presses;
+    if (pressed && onPressed) onPressed();
 }
 
 }  // namespace kitefight

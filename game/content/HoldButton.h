@@ -55,7 +55,9 @@ protected:
     void Update() override;
 
 private:
-    bool _wasDown = true;  // a key already held when the shortcut appears does not fire
+    bool _started = false;
+    bool _wasDown = false;
+    uint32_t _seenPresses = 0;  // key presses already answered
 };
 
 }  // namespace kitefight

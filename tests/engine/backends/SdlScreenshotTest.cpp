@@ -8,6 +8,10 @@
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::sdl {
@@ -62,6 +66,24 @@ TEST_F(ScreenshotTest, SkyAtTheTopGroundAtTheBottom) {
     EXPECT_TRUE(ColorNear(Color::Lerp(kSkyTop, kSkyBottom, 0.25f), At(100.f, 270.f)));
     EXPECT_TRUE(ColorNear(kGrass, At(960.f, 1077.f)));
     EXPECT_TRUE(ColorNear(kGrass, At(5.f, 700.f)));
+}
+
+TEST_F(ScreenshotTest, ButtonIsDrawnWhereItsRectangleLiesOverTheWorld) {
+    GameObject& canvas = scene->CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>().StretchToParent();
+    canvas.AddComponent<Canvas>();
+    GameObject& object = canvas.CreateChild("PlayButton");
+    // Anchored at the bottom-right corner, 300x120, its centre 200 px in from both edges.
+    object.AddComponent<RectTransform>().SetAnchorsAndSize({1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-200.f, -200.f},
+                                                           {300.f, 120.f});
+    auto& image = object.AddComponent<Image>();
+    image.color = Color::Red();
+    object.AddComponent<Button>().targetGraphic = &image;
+    Render();
+    EXPECT_TRUE(ColorNear(Color::Red(), At(1720.f, 880.f)));
+    EXPECT_TRUE(ColorNear(Color::Red(), At(1575.f, 825.f)));  // just inside its top-left corner
+    EXPECT_TRUE(ColorNear(kGrass, At(1560.f, 880.f)));        // just left of it: the ground
+    EXPECT_TRUE(ColorNear(kGrass, At(1720.f, 950.f)));        // just below it
 }
 
 TEST_F(ScreenshotTest, SpriteIsDrawnWhereTheCameraProjectsIt) {
