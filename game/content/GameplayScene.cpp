@@ -265,7 +265,7 @@ void BuildGameplayScene(engine::Scene& scene) {
             auto& image = ui::Picture(object, P::RoundButton(reg, std::string("Round_") + name, 230, fill, Color::White()));
             GameObject& iconObject = ui::Node(object, std::string(name) + "Icon", ui::kCentre, {0.f, -22.f}, {110.f, 110.f});
             ui::Picture(iconObject, P::IconPicture(reg, std::string("Icon_") + name, icon, 128)).raycastTarget = false;
-            ui::Label(object, std::string(name) + "Caption", caption, ui::kCentre, {0.f, 62.f}, {200.f, 50.f}, 30.f,
+            ui::Label(object, std::string(name) + "Caption", caption, ui::kCentre, {0.f, 62.f}, {210.f, 50.f}, 27.f,
                       Color::White(), true)
                 .raycastTarget = false;
             auto& button = object.AddComponent<HoldButton>();
