@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,7 +132,10 @@ TEST_F(DataFolderTest, CallerTakingTheReasonGetsItInsteadOfALogLine) {
 TEST_F(DataFolderTest, NamesThatLeaveTheFolderAreRefusedByEveryOperation) {
     std::ofstream(sandbox / "x") << "outside";
     const std::string kRefused = "\": it must be a relative name inside the data folder";
-    for (const char* name : {"../x", "/etc/x", "a/../../x", "", "..", ".", "a/..", "./../x"}) {
+    // The absolute name points at a real file just outside the data folder.
+    const std::vector<std::string> names = {"../x", (sandbox / "x").string(), "a/../../x", "", "..", ".", "a/..",
+                                            "./../x"};
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         log.Clear();
         std::string text = "stale";
