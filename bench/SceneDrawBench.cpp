@@ -1,0 +1,129 @@
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/AllocCounter.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/EventSystem.h"
+#include "game/content/GameContent.h"
+
+namespace {
+
+// The game's own scenes, built as in a run: every service, the content, a second of frames.
+class GameScene {
+public:
+    explicit GameScene(const char* name, int level) {
+        engine::Time::Reset();
+        kitefight::ContentOptions options;
+        options.startScene = name;
+        options.level = level;
+        kitefight::InstallContent(world, options);
+        world.scenes().LoadSceneNow(name);
+        for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);
+    }
+    ~GameScene() {
+        world.scenes().UnloadAll();
+        engine::RenderSettings::skybox = nullptr;
+    }
+
+    engine::World world;
+    engine::InputSystem input;
+    engine::EventSystem events;
+    engine::PhysicsWorld physics;
+    engine::TweenService tweens;
+    engine::AudioSystem audio;
+    engine::FrameBuilder builder;
+    engine::DrawList list;
+};
+
+const char* SceneOf(int64_t which) { return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay; }
+
+template <typename Draw>
+void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
+    scene.builder.Build(scene.list);
+    draw();
+    const uint64_t before = kf_bench::AllocationCount();
+    for (auto _ : state) {
+        scene.builder.Build(scene.list);
+        draw();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(kf_bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["commands"] = static_cast<double>(scene.list.commands().size());
+}
+
+// Arg 0: the sandbox scene; arg 1: the gameplay scene on the last level (8 enemies).
+void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        state.SkipWithError("no display (DISPLAY is unset)");
+        return;
+    }
+    GameScene scene(SceneOf(state.range(0)), 9);
+    engine::sdl::SdlWindow window;
+    engine::sdl::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    if (!window.Open(options) || !window.isAccelerated()) {
+        state.SkipWithError("no accelerated renderer");
+        return;
+    }
+    state.SetLabel(std::string(SceneOf(state.range(0))) + " " + window.rendererName());
+    Measure(state, scene, [&] {
+        window.drawer()->Draw(scene.list);
+        uint32_t pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);  // waits for the GPU
+        benchmark::DoNotOptimize(pixel);
+        SDL_RenderPresent(window.renderer());
+    });
+}
+BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+void BM_DrawGameScene_Software_640x360(benchmark::State& state) {
+    GameScene scene(SceneOf(state.range(0)), 9);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        if (surface != nullptr) SDL_FreeSurface(surface);
+        return;
+    }
+    state.SetLabel(SceneOf(state.range(0)));
+    {
+        engine::sdl::SdlDrawer drawer(renderer);
+        Measure(state, scene, [&] {
+            drawer.Draw(scene.list);
+            SDL_RenderFlush(renderer);
+        });
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawGameScene_Software_640x360)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
