@@ -12,18 +12,14 @@
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
 #include "engine/app/AppServices.h"
+#include "engine/app/EngineServices.h"
 #include "engine/app/Random.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/World.h"
 #include "engine/files/DataFolder.h"
-#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
-#include "engine/tween/TweenService.h"
-#include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
 
 namespace kitefight {
@@ -133,11 +129,7 @@ int RunGame(const std::vector<std::string>& args) {
     int status = 0;
     {
         engine::World world;
-        engine::InputSystem input;
-        engine::EventSystem events;
-        engine::PhysicsWorld physics;
-        engine::TweenService tweens;
-        engine::AudioSystem audio;
+        engine::EngineServices services;
         FramePresenter presenter(*platform);
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
         if (desktop) desktop->AttachDevices();

@@ -37,8 +37,8 @@ public:
 
 namespace {
 
-const std::set<std::string> kStepKinds = {"run",  "until",  "click", "press",  "release",   "drag",
-                                          "key",  "stick",  "expect", "dump",  "screenshot"};
+const std::set<std::string> kStepKinds = {"run", "until", "click",  "press", "release",   "drag",
+                                          "key", "stick", "expect", "dump",  "screenshot"};
 
 bool CheckStep(const json& step, size_t number, std::string& error) {
     auto fail = [&](const std::string& why) {
@@ -49,17 +49,21 @@ bool CheckStep(const json& step, size_t number, std::string& error) {
     std::string kind;
     for (const auto& [key, value] : step.items()) {
         if (kStepKinds.count(key)) {
-            if (!kind.empty()) return fail("a step does one thing, not both '" + kind + "' and '" + key + "'");
+            if (!kind.empty())
+                return fail("a step does one thing, not both '" + kind + "' and '" + key + "'");
             kind = key;
         }
     }
     if (kind.empty()) return fail("unknown step " + step.dump());
     const json& v = step[kind];
-    if (kind == "run" && !(v.is_number() && v.get<double>() >= 0)) return fail("'run' takes seconds, 0 or more");
+    if (kind == "run" && !(v.is_number() && v.get<double>() >= 0))
+        return fail("'run' takes seconds, 0 or more");
     if (kind == "until") {
-        if (!v.is_object() || v.size() != 1) return fail("'until' takes one of {\"scene\"|\"log\"|\"active\": ...}");
+        if (!v.is_object() || v.size() != 1)
+            return fail("'until' takes one of {\"scene\"|\"log\"|\"active\": ...}");
         const std::string what = v.begin().key();
-        if (what != "scene" && what != "log" && what != "active") return fail("'until' can't wait for '" + what + "'");
+        if (what != "scene" && what != "log" && what != "active")
+            return fail("'until' can't wait for '" + what + "'");
         if (!v.begin().value().is_string()) return fail("'until' needs a text");
         if (step.contains("timeout") && !(step["timeout"].is_number() && step["timeout"].get<double>() > 0))
             return fail("'timeout' takes seconds above 0");
@@ -68,8 +72,8 @@ bool CheckStep(const json& step, size_t number, std::string& error) {
         !v.is_string())
         return fail("'" + kind + "' takes a text");
     if (kind == "drag") {
-        if (!step.contains("to") || !step["to"].is_array() || step["to"].size() != 2 || !step["to"][0].is_number() ||
-            !step["to"][1].is_number())
+        if (!step.contains("to") || !step["to"].is_array() || step["to"].size() != 2 ||
+            !step["to"][0].is_number() || !step["to"][1].is_number())
             return fail("'drag' needs \"to\": [x, y]");
         if (step.contains("seconds") && !(step["seconds"].is_number() && step["seconds"].get<double>() >= 0))
             return fail("'seconds' takes a time, 0 or more");
@@ -84,10 +88,12 @@ bool CheckStep(const json& step, size_t number, std::string& error) {
     if (kind == "expect") {
         if (!v.is_object()) return fail("'expect' takes an object");
         const bool text = v.contains("text") && v["text"].is_string() && v.contains("equals");
-        const bool active = v.contains("active") && v["active"].is_string() && v.contains("is") && v["is"].is_boolean();
+        const bool active =
+            v.contains("active") && v["active"].is_string() && v.contains("is") && v["is"].is_boolean();
         const bool state = v.contains("state") && v["state"].is_string() && v.contains("equals");
         if (!text && !active && !state)
-            return fail("'expect' takes {\"text\", \"equals\"}, {\"active\", \"is\"} or {\"state\", \"equals\"}");
+            return fail(
+                "'expect' takes {\"text\", \"equals\"}, {\"active\", \"is\"} or {\"state\", \"equals\"}");
     }
     if (kind == "dump" && !(v == "state" || v == "ui" || v == "scene"))
         return fail("'dump' takes \"state\", \"ui\" or \"scene\"");
@@ -109,26 +115,31 @@ json ObjectJson(const engine::GameObject& object) {
     return node;
 }
 
-}  // namespace
-
+// Every field of the player data by its name, for "dump state" and "expect state".
 json PlayerDataJson(const DataControllerSO& data) {
-    return {{"selectedKite", data.selectedKite ? json(SpriteName(data.selectedKite)) : json(nullptr)},
-            {"selectedEnvironment", data.selectedEnvironment ? json(data.selectedEnvironment->name()) : json(nullptr)},
-            {"selectedReelColor", ColorJson(data.selectedReelColor)},
-            {"selectedLevel", data.selectedLevel},
-            {"isRewardedAdLoaded", data.isRewardedAdLoaded},
-            {"showTutorial", data.showTutorial},
-            {"isDataLoaded", data.isDataLoaded},
-            {"isMusicPlaying", data.isMusicPlaying},
-            {"_unlockedKiteIds", data.SharedUnlockedKiteIds() ? *data.SharedUnlockedKiteIds() : DataControllerSO::IdList{}},
-            {"_unlockedReelIds", data.SharedUnlockedReelIds() ? *data.SharedUnlockedReelIds() : DataControllerSO::IdList{}},
-            {"_unlockedEnvironmentIds",
-             data.SharedUnlockedEnvironmentIds() ? *data.SharedUnlockedEnvironmentIds() : DataControllerSO::IdList{}},
-            {"_musicVolume", data.MusicVolume()},
-            {"_sfxVolume", data.SfxVolume()},
-            {"_hasPrivacyPolicyConsent", data.HasPrivacyPolicyConsent()},
-            {"_unlockedLevels", data.UnlockedLevels()}};
+    return {
+        {"selectedKite", data.selectedKite ? json(SpriteName(data.selectedKite)) : json(nullptr)},
+        {"selectedEnvironment",
+         data.selectedEnvironment ? json(data.selectedEnvironment->name()) : json(nullptr)},
+        {"selectedReelColor", ColorJson(data.selectedReelColor)},
+        {"selectedLevel", data.selectedLevel},
+        {"isRewardedAdLoaded", data.isRewardedAdLoaded},
+        {"showTutorial", data.showTutorial},
+        {"isDataLoaded", data.isDataLoaded},
+        {"isMusicPlaying", data.isMusicPlaying},
+        {"_unlockedKiteIds",
+         data.SharedUnlockedKiteIds() ? *data.SharedUnlockedKiteIds() : DataControllerSO::IdList{}},
+        {"_unlockedReelIds",
+         data.SharedUnlockedReelIds() ? *data.SharedUnlockedReelIds() : DataControllerSO::IdList{}},
+        {"_unlockedEnvironmentIds", data.SharedUnlockedEnvironmentIds() ? *data.SharedUnlockedEnvironmentIds()
+                                                                        : DataControllerSO::IdList{}},
+        {"_musicVolume", data.MusicVolume()},
+        {"_sfxVolume", data.SfxVolume()},
+        {"_hasPrivacyPolicyConsent", data.HasPrivacyPolicyConsent()},
+        {"_unlockedLevels", data.UnlockedLevels()}};
 }
+
+}  // namespace
 
 ScriptRunner::ScriptRunner() = default;
 ScriptRunner::~ScriptRunner() = default;
@@ -192,7 +203,8 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(double frameSeconds) {
     return Status::Done;
 }
 
-engine::GameObject* ScriptRunner::FindObject(engine::World& world, const std::string& path, std::string& why) {
+engine::GameObject* ScriptRunner::FindObject(engine::World& world, const std::string& path,
+                                             std::string& why) {
     const auto& scenes = world.scenes().loadedScenes();
     if (path.find('/') != std::string::npos) {
         for (const auto& scene : scenes)
@@ -227,25 +239,29 @@ int ScriptRunner::PointerIdFor(const std::string& path) {
     return id;
 }
 
+bool ScriptRunner::WidgetCentre(const std::string& path, engine::Vector2& centre, std::string& why) const {
+    engine::GameObject* object = FindObject(*_world, path, why);
+    if (!object) return false;
+    if (!object->activeInHierarchy()) {
+        why = "'" + path + "' is not active";
+        return false;
+    }
+    if (!object->GetComponent<engine::RectTransform>()) {
+        why = "'" + path + "' is not a widget";
+        return false;
+    }
+    centre = engine::ui::ScreenRectOf(*object).Center();
+    return true;
+}
+
 ScriptRunner::Outcome ScriptRunner::Pointer(const std::string& path, bool down, bool up) {
     std::string why;
-    engine::GameObject* object = FindObject(*_world, path, why);
-    if (!object) return Fail(why);
-    if (!object->activeInHierarchy()) return Fail("'" + path + "' is not active");
-    if (!object->GetComponent<engine::RectTransform>()) return Fail("'" + path + "' is not a widget");
-    const engine::Rect r = engine::ui::ScreenRectOf(*object);
-    const engine::Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    engine::Vector2 centre;
+    if (!WidgetCentre(path, centre, why)) return Fail(why);
     auto& queue = engine::PointerQueue::Current();
-    if (down) {
-        const int id = PointerIdFor(path);
-        queue.Push({id, engine::PointerEvent::Type::Down, centre});
-        if (up) {
-            queue.Push({id, engine::PointerEvent::Type::Up, centre});
-            _pressedPointers.erase(path);
-        }
-    } else if (up) {
-        auto it = _pressedPointers.find(path);
-        const int id = it != _pressedPointers.end() ? it->second : PointerIdFor(path);
+    const int id = PointerIdFor(path);
+    if (down) queue.Push({id, engine::PointerEvent::Type::Down, centre});
+    if (up) {
         queue.Push({id, engine::PointerEvent::Type::Up, centre});
         _pressedPointers.erase(path);
     }
@@ -273,8 +289,9 @@ ScriptRunner::Outcome ScriptRunner::Until(const json& step, double frameSeconds)
         _logMark = _log->lines.size();
         return Outcome::Next;
     }
-    if (_stepElapsed >= timeout) return Fail("timed out after " + fmt::format("{:g}", timeout) + " s waiting for " +
-                                             what + " '" + value + "'");
+    if (_stepElapsed >= timeout)
+        return Fail("timed out after " + fmt::format("{:g}", timeout) + " s waiting for " + what + " '" +
+                    value + "'");
     _stepElapsed += frameSeconds;
     return Outcome::Wait;
 }
@@ -287,21 +304,15 @@ ScriptRunner::Outcome ScriptRunner::Drag(const json& step, double frameSeconds) 
     auto& queue = engine::PointerQueue::Current();
     if (!_stepStarted) {
         std::string why;
-        engine::GameObject* object = FindObject(*_world, path, why);
-        if (!object) return Fail(why);
-        if (!object->activeInHierarchy()) return Fail("'" + path + "' is not active");
-        if (!object->GetComponent<engine::RectTransform>()) return Fail("'" + path + "' is not a widget");
-        const engine::Rect r = engine::ui::ScreenRectOf(*object);
-        _dragFromX = r.x + r.width * 0.5f;
-        _dragFromY = r.y + r.height * 0.5f;
+        if (!WidgetCentre(path, _dragFrom, why)) return Fail(why);
         _dragPointer = _nextPointerId++;
-        queue.Push({_dragPointer, engine::PointerEvent::Type::Down, {_dragFromX, _dragFromY}});
+        queue.Push({_dragPointer, engine::PointerEvent::Type::Down, _dragFrom});
         _stepStarted = true;
         return Outcome::Wait;
     }
     _stepElapsed += frameSeconds;
     const float t = seconds <= 0.0 ? 1.f : static_cast<float>(std::min(1.0, _stepElapsed / seconds));
-    const engine::Vector2 at{_dragFromX + (toX - _dragFromX) * t, _dragFromY + (toY - _dragFromY) * t};
+    const engine::Vector2 at = engine::Vector2::Lerp(_dragFrom, {toX, toY}, t);
     queue.Push({_dragPointer, engine::PointerEvent::Type::Move, at});
     if (t < 1.f) return Outcome::Wait;
     queue.Push({_dragPointer, engine::PointerEvent::Type::Up, at});
@@ -321,7 +332,8 @@ ScriptRunner::Outcome ScriptRunner::Expect(const json& step) {
         const json expected = e["equals"];
         const std::string wanted = expected.is_string() ? expected.get<std::string>() : expected.dump();
         if (label->text != wanted)
-            return Fail("expected the text of '" + path + "' to be \"" + wanted + "\" but it is \"" + label->text + "\"");
+            return Fail("expected the text of '" + path + "' to be \"" + wanted + "\" but it is \"" +
+                        label->text + "\"");
         return Outcome::Next;
     }
     if (e.contains("active")) {
@@ -378,7 +390,8 @@ ScriptRunner::Outcome ScriptRunner::Dump(const std::string& what) {
         for (const auto& scene : _world->scenes().loadedScenes()) {
             json objects = json::array();
             for (const auto& root : scene->roots()) objects.push_back(ObjectJson(*root));
-            scenes.push_back({{"name", scene->name()}, {"live", scene->isLive()}, {"objects", std::move(objects)}});
+            scenes.push_back(
+                {{"name", scene->name()}, {"live", scene->isLive()}, {"objects", std::move(objects)}});
         }
         out["scenes"] = std::move(scenes);
     }
@@ -391,7 +404,6 @@ ScriptRunner::Outcome ScriptRunner::Screenshot(const std::string& file) {
     engine::FrameBuilder builder;
     engine::DrawList frame;
     builder.Build(frame);
-    std::string why;
     if (!engine::sdl::SaveScreenshot(frame, file)) return Fail("can't save the screenshot '" + file + "'");
     engine::Log::Info("Screenshot saved to {}", file);
     return Outcome::Next;

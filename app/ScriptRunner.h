@@ -2,17 +2,17 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/log/Log.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class World;
 class GameObject;
-}
+}  // namespace engine
 
 namespace kitefight {
 
@@ -51,6 +51,8 @@ private:
     Outcome Dump(const std::string& what);
     Outcome Screenshot(const std::string& file);
     Outcome Pointer(const std::string& path, bool down, bool up);
+    // The screen centre of an active widget, or why there is none.
+    bool WidgetCentre(const std::string& path, engine::Vector2& centre, std::string& why) const;
     int PointerIdFor(const std::string& path);
     void StepFinished();
 
@@ -60,7 +62,7 @@ private:
     bool _stepStarted = false;
     // Drag state.
     int _dragPointer = 0;
-    float _dragFromX = 0.f, _dragFromY = 0.f;
+    engine::Vector2 _dragFrom;
     std::map<std::string, int> _pressedPointers;
     int _nextPointerId = 100;
     engine::World* _world = nullptr;

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "engine/backends/sdl/SdlDevices.h"
 #include "engine/log/Log.h"
 
@@ -14,17 +12,13 @@ SdlPlatform::SdlPlatform() = default;
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open(std::string& error) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool hasDisplay = (display && *display) || (wayland && *wayland);
 #if defined(__linux__) && !defined(__ANDROID__)
-    if (!hasDisplay) {
-        error = "there is no display to open a window on. To play without a window run "
-                "'kitefight --headless' (or 'make run ARGS=--headless').";
+    if (!engine::sdl::HasDisplay()) {
+        error =
+            "there is no display to open a window on. To play without a window run "
+            "'kitefight --headless' (or 'make run ARGS=--headless').";
         return false;
     }
-#else
-    (void)hasDisplay;
 #endif
     engine::sdl::WindowOptions options;
     if (!_window.Open(options)) {

@@ -23,7 +23,6 @@ public:
     bool Open(std::string& error) override;
     void Close() override;
     double FrameSeconds() override { return _clock.Step(); }
-    void PollDevices() override {}
     bool presents() const override { return true; }
     void Present(const engine::DrawList& frame) override { _window.Present(frame); }
     void Pace(int targetFrameRate) override;

@@ -17,6 +17,16 @@ public:
     int64_t calls = 0;
 };
 
+// Raises the warmed-up channel once per iteration and counts the allocations.
+void MeasureRaises(benchmark::State& state, VoidEventChannelSO& channel) {
+    const uint64_t allocationsBefore = kf_bench::AllocationCount();
+    for (auto _ : state) {
+        channel.RaiseEvent();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs/raise"] = kf_bench::AllocationsSince(allocationsBefore);
+}
+
 // One raise of a void channel with ten listeners: the snapshot reuses its buffer, so a raise in
 // steady state allocates nothing ("allocs/raise" should read 0).
 void BM_VoidChannelRaise_10Listeners(benchmark::State& state) {
@@ -25,14 +35,7 @@ void BM_VoidChannelRaise_10Listeners(benchmark::State& state) {
     for (Listener& listener : listeners) channel.OnEventRaised.Add(&listener, &Listener::OnEventRaised);
     channel.RaiseEvent();  // warm the snapshot buffer
 
-    const uint64_t allocationsBefore = kf_bench::AllocationCount();
-    for (auto _ : state) {
-        channel.RaiseEvent();
-        benchmark::ClobberMemory();
-    }
-    const uint64_t allocations = kf_bench::AllocationCount() - allocationsBefore;
-    state.counters["allocs/raise"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    MeasureRaises(state, channel);
     benchmark::DoNotOptimize(listeners[9].calls);
 }
 BENCHMARK(BM_VoidChannelRaise_10Listeners);
@@ -52,14 +55,7 @@ void BM_VoidChannelNestedRaise_10Listeners(benchmark::State& state) {
     for (Listener& listener : listeners) channel.OnEventRaised.Add(&listener, &Listener::OnEventRaised);
     channel.RaiseEvent();
 
-    const uint64_t allocationsBefore = kf_bench::AllocationCount();
-    for (auto _ : state) {
-        channel.RaiseEvent();
-        benchmark::ClobberMemory();
-    }
-    const uint64_t allocations = kf_bench::AllocationCount() - allocationsBefore;
-    state.counters["allocs/raise"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    MeasureRaises(state, channel);
     benchmark::DoNotOptimize(listeners[9].calls);
 }
 BENCHMARK(BM_VoidChannelNestedRaise_10Listeners);

@@ -3,14 +3,10 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/app/EngineServices.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TweenService.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/content/GameContent.h"
 #include "game/core/DataControllerSO.h"
@@ -26,11 +22,7 @@ void BM_GameplayFrame_Fight(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     engine::Time::Reset();
     engine::World world;
-    engine::InputSystem input;
-    engine::EventSystem events;
-    engine::PhysicsWorld physics;
-    engine::TweenService tweens;
-    engine::AudioSystem audio;
+    engine::EngineServices services;
     kitefight::ContentOptions options;
     options.startScene = kitefight::scenes::Gameplay;
     options.level = 9;
@@ -54,8 +46,7 @@ void BM_GameplayFrame_Fight(benchmark::State& state) {
         player->peechaProgressSlider->SetValue(0.5f);  // keep the fight going
         world.Tick(1.0 / 60.0);
     }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(kf_bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
     state.counters["enemies"] = static_cast<double>(kites.size());
     world.scenes().UnloadAll();
 }

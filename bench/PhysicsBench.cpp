@@ -44,9 +44,7 @@ void BM_Raycast_100Boxes(benchmark::State& state) {
         hits += found ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    const uint64_t allocations = kf_bench::AllocationCount() - allocationsBefore;
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = kf_bench::AllocationsSince(allocationsBefore);
     state.counters["hit"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     world.scenes().UnloadAll();
 }

@@ -3,13 +3,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -107,12 +107,6 @@ public:
     DrawList list;
 };
 
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
-}
-
 // Runs `draw` once per iteration after a warm-up frame (uploads, text) and reports the
 // allocations of the frame builder (expected 0) and of the whole frame.
 template <typename Draw>
@@ -129,13 +123,12 @@ void MeasureFrames(benchmark::State& state, SandboxFrame& frame, Draw draw) {
     }
     state.counters["build_allocs/frame"] =
         benchmark::Counter(static_cast<double>(buildAllocations), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(kf_bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
     state.counters["quads"] = static_cast<double>(frame.builder.lastQuadCount());
 }
 
 void BM_DrawSandboxFrame_Accelerated_1280x720(benchmark::State& state) {
-    if (!HasDisplay()) {
+    if (!sdl::HasDisplay()) {
         state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
         return;
     }
@@ -167,22 +160,12 @@ BENCHMARK(BM_DrawSandboxFrame_Accelerated_1280x720)
 
 void BM_DrawFrame_Software_640x360(benchmark::State& state) {
     SandboxFrame frame;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        if (surface != nullptr) SDL_FreeSurface(surface);
+    sdl::SdlOffscreen target(640, 360);
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
         return;
     }
-    {
-        sdl::SdlDrawer drawer(renderer);
-        MeasureFrames(state, frame, [&] {
-            drawer.Draw(frame.list);
-            SDL_RenderFlush(renderer);
-        });
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    MeasureFrames(state, frame, [&] { target.Draw(frame.list); });
 }
 BENCHMARK(BM_DrawFrame_Software_640x360)
     ->Unit(benchmark::kMillisecond)

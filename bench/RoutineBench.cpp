@@ -28,8 +28,7 @@ void BM_RoutineFrame_1000Waiting(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) world.Tick(1.0 / 60.0);  // warm up
     const uint64_t before = kf_bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0 / 60.0);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(kf_bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
     state.counters["routines"] = static_cast<double>(world.routines().runningCount());
 }
 BENCHMARK(BM_RoutineFrame_1000Waiting);

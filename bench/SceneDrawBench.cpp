@@ -1,23 +1,18 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "bench/AllocCounter.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/app/EngineServices.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TweenService.h"
-#include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
 
 namespace {
@@ -40,16 +35,14 @@ public:
     }
 
     engine::World world;
-    engine::InputSystem input;
-    engine::EventSystem events;
-    engine::PhysicsWorld physics;
-    engine::TweenService tweens;
-    engine::AudioSystem audio;
+    engine::EngineServices services;
     engine::FrameBuilder builder;
     engine::DrawList list;
 };
 
-const char* SceneOf(int64_t which) { return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay; }
+const char* SceneOf(int64_t which) {
+    return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay;
+}
 
 template <typename Draw>
 void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
@@ -60,16 +53,14 @@ void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
         scene.builder.Build(scene.list);
         draw();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(kf_bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
     state.counters["commands"] = static_cast<double>(scene.list.commands().size());
 }
 
 // Arg 0: the sandbox scene; arg 1: the gameplay scene on the last level (8 enemies).
 void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        state.SkipWithError("no display (DISPLAY is unset)");
+    if (!engine::sdl::HasDisplay()) {
+        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
         return;
     }
     GameScene scene(SceneOf(state.range(0)), 9);
@@ -86,7 +77,8 @@ void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
         window.drawer()->Draw(scene.list);
         uint32_t pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);  // waits for the GPU
+        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel,
+                             4);  // waits for the GPU
         benchmark::DoNotOptimize(pixel);
         SDL_RenderPresent(window.renderer());
     });
@@ -101,23 +93,13 @@ BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
 
 void BM_DrawGameScene_Software_640x360(benchmark::State& state) {
     GameScene scene(SceneOf(state.range(0)), 9);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        if (surface != nullptr) SDL_FreeSurface(surface);
+    engine::sdl::SdlOffscreen target(640, 360);
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
         return;
     }
     state.SetLabel(SceneOf(state.range(0)));
-    {
-        engine::sdl::SdlDrawer drawer(renderer);
-        Measure(state, scene, [&] {
-            drawer.Draw(scene.list);
-            SDL_RenderFlush(renderer);
-        });
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    Measure(state, scene, [&] { target.Draw(scene.list); });
 }
 BENCHMARK(BM_DrawGameScene_Software_640x360)
     ->Arg(0)

@@ -34,9 +34,7 @@ void BM_TweenFrame_1000(benchmark::State& state) {
 
     const uint64_t allocationsBefore = kf_bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0 / 60.0);
-    const uint64_t allocations = kf_bench::AllocationCount() - allocationsBefore;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(allocationsBefore);
     state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
     world.scenes().UnloadAll();
 }

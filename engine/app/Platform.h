@@ -6,7 +6,8 @@ namespace engine {
 
 class DrawList;
 
-// What a backend gives the frame loop: a clock, devices and a place to show the frame.
+// What a backend gives the frame loop: a clock and a place to show the frame. Devices are read by
+// engine services of their own, in the frame's device stage.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -16,8 +17,6 @@ public:
     virtual void Close() {}
     // Real seconds that this frame lasts (a fixed step when simulated).
     virtual double FrameSeconds() = 0;
-    // Reads devices into the engine's device state and pointer queue (the frame's first step).
-    virtual void PollDevices() = 0;
     // Whether a drawn frame is shown at all (the headless platform draws only on request).
     virtual bool presents() const = 0;
     virtual void Present(const DrawList& frame) = 0;

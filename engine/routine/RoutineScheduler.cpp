@@ -34,9 +34,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::BeginWait(Entry& entry) {
     const RoutineWait& wait = entry.handle.promise().wait;
     switch (wait.kind) {
-        case RoutineWait::Kind::GameSeconds: entry.startedAt = Time::time(); break;
-        case RoutineWait::Kind::RealSeconds: entry.startedAt = Time::realtimeSinceStartup(); break;
-        default: break;
+        case RoutineWait::Kind::GameSeconds:
+            entry.startedAt = Time::time();
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            entry.startedAt = Time::realtimeSinceStartup();
+            break;
+        default:
+            break;
     }
     entry.waitFrame = Time::frameCount();
 }
@@ -44,14 +49,18 @@ void RoutineScheduler::BeginWait(Entry& entry) {
 bool RoutineScheduler::WaitOver(const Entry& entry) const {
     const RoutineWait& wait = entry.handle.promise().wait;
     switch (wait.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::NextFrame: return Time::frameCount() > entry.waitFrame;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::NextFrame:
+            return Time::frameCount() > entry.waitFrame;
         case RoutineWait::Kind::GameSeconds:
-            return Time::frameCount() > entry.waitFrame && Time::time() - entry.startedAt >= wait.seconds - 1e-9;
+            return Time::frameCount() > entry.waitFrame &&
+                   Time::time() - entry.startedAt >= wait.seconds - 1e-9;
         case RoutineWait::Kind::RealSeconds:
             return Time::frameCount() > entry.waitFrame &&
                    Time::realtimeSinceStartup() - entry.startedAt >= wait.seconds - 1e-9;
-        case RoutineWait::Kind::Until: return !wait.until || wait.until();
+        case RoutineWait::Kind::Until:
+            return !wait.until || wait.until();
     }
     return true;
 }
@@ -98,49 +107,40 @@ void RoutineScheduler::Compact() {
                    _entries.end());
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
+template <class Matches>
+void RoutineScheduler::StopWhere(Matches matches) {
     for (Entry& entry : _entries) {
-        if (entry.id != handle.id || entry.stopped) continue;
+        if (entry.stopped || !matches(entry)) continue;
         entry.stopped = true;
+        // A routine stopped from inside itself is destroyed once it suspends (in Resume).
         if (!entry.running && entry.handle) {
             entry.handle.destroy();
             entry.handle = nullptr;
         }
     }
     Compact();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    StopWhere([&](const Entry& entry) { return entry.id == handle.id; });
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
-    for (Entry& entry : _entries) {
-        if (entry.owner != &owner || entry.stopped) continue;
-        entry.stopped = true;
-        if (!entry.running && entry.handle) {
-            entry.handle.destroy();
-            entry.handle = nullptr;
-        }
-    }
-    Compact();
+    StopWhere([&](const Entry& entry) { return entry.owner == &owner; });
 }
 
 void RoutineScheduler::StopAllOf(const GameObject& owner) {
-    for (Entry& entry : _entries) {
-        if (entry.object != &owner || entry.stopped) continue;
-        entry.stopped = true;
-        if (!entry.running && entry.handle) {
-            entry.handle.destroy();
-            entry.handle = nullptr;
-        }
-    }
-    Compact();
+    StopWhere([&](const Entry& entry) { return entry.object == &owner; });
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 void RoutineScheduler::Invoke(Component& owner, std::function<void()> call, double delaySeconds) {
-    _invokes.push_back(DelayedCall{&owner, &owner.gameObject(), std::move(call), Time::time() + delaySeconds,
-                                   _nextOrder++});
+    _invokes.push_back(
+        DelayedCall{&owner, &owner.gameObject(), std::move(call), Time::time() + delaySeconds, _nextOrder++});
 }
 
 void RoutineScheduler::CancelInvokesOf(const Component& owner) {
@@ -166,7 +166,8 @@ void RoutineScheduler::RunDelayedCalls() {
     }
     --_invokeDepth;
     if (_invokeDepth == 0)
-        _invokes.erase(std::remove_if(_invokes.begin(), _invokes.end(), [](const DelayedCall& c) { return c.cancelled; }),
+        _invokes.erase(std::remove_if(_invokes.begin(), _invokes.end(),
+                                      [](const DelayedCall& c) { return c.cancelled; }),
                        _invokes.end());
 }
 

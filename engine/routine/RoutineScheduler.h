@@ -62,6 +62,8 @@ private:
     void BeginWait(Entry& entry);
     bool WaitOver(const Entry& entry) const;
     void Compact();
+    template <class Matches>
+    void StopWhere(Matches matches);
 
     std::vector<Entry> _entries;
     std::vector<DelayedCall> _invokes;

@@ -201,18 +201,17 @@ void RectTransform::SetOffsetMax(Vector2 value) {
     SetAnchoredPosition(position + Vector2::Scale(change, _pivot));
 }
 
-void RectTransform::GetScreenCorners(Vector2 (&corners)[4]) const {
-    const UiFrame frame = ResolveFrame();
-    const Rect local = frame.LocalRect();
-    corners[0] = frame.localToScreen.Apply({local.xMin(), local.yMin()});
-    corners[1] = frame.localToScreen.Apply({local.xMax(), local.yMin()});
-    corners[2] = frame.localToScreen.Apply({local.xMax(), local.yMax()});
-    corners[3] = frame.localToScreen.Apply({local.xMin(), local.yMax()});
+void UiFrame::ScreenCorners(Vector2 (&corners)[4]) const {
+    const Rect local = LocalRect();
+    corners[0] = localToScreen.Apply({local.xMin(), local.yMin()});
+    corners[1] = localToScreen.Apply({local.xMax(), local.yMin()});
+    corners[2] = localToScreen.Apply({local.xMax(), local.yMax()});
+    corners[3] = localToScreen.Apply({local.xMin(), local.yMax()});
 }
 
-Rect RectTransform::GetScreenRect() const {
+Rect UiFrame::ScreenBounds() const {
     Vector2 corners[4];
-    GetScreenCorners(corners);
+    ScreenCorners(corners);
     Vector2 min = corners[0];
     Vector2 max = corners[0];
     for (const Vector2& c : corners) {
@@ -221,6 +220,10 @@ Rect RectTransform::GetScreenRect() const {
     }
     return Rect::MinMax(min.x, min.y, max.x, max.y);
 }
+
+void RectTransform::GetScreenCorners(Vector2 (&corners)[4]) const { ResolveFrame().ScreenCorners(corners); }
+
+Rect RectTransform::GetScreenRect() const { return ResolveFrame().ScreenBounds(); }
 
 bool RectTransform::ScreenToLocalPoint(Vector2 screen, Vector2& local) const {
     Affine2D inverse;

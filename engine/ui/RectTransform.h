@@ -17,6 +17,10 @@ struct UiFrame {
 
     // The object's rectangle in its local space: its pivot at the origin.
     Rect LocalRect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+    // Its corners on screen: top-left, top-right, bottom-right, bottom-left (before any turn).
+    void ScreenCorners(Vector2 (&corners)[4]) const;
+    // The upright screen rectangle around those corners.
+    Rect ScreenBounds() const;
 };
 
 // A UI rectangle laid out inside its parent's rectangle, in reference pixels of the 1920x1080 frame

@@ -31,23 +31,9 @@ bool IsPointerHandler(const Component& component) {
            dynamic_cast<const IEndDragHandler*>(&component);
 }
 
-Rect BoundsOf(const UiFrame& frame) {
-    const Rect local = frame.LocalRect();
-    const Affine2D& m = frame.localToScreen;
-    const Vector2 corners[4] = {m.Apply({local.xMin(), local.yMin()}), m.Apply({local.xMax(), local.yMin()}),
-                                m.Apply({local.xMax(), local.yMax()}), m.Apply({local.xMin(), local.yMax()})};
-    Vector2 min = corners[0];
-    Vector2 max = corners[0];
-    for (const Vector2& c : corners) {
-        min = Vector2::Min(min, c);
-        max = Vector2::Max(max, c);
-    }
-    return Rect::MinMax(min.x, min.y, max.x, max.y);
-}
-
 }  // namespace
 
-Rect ScreenRectOf(const GameObject& object) { return BoundsOf(RectTransform::FrameOf(object)); }
+Rect ScreenRectOf(const GameObject& object) { return RectTransform::FrameOf(object).ScreenBounds(); }
 
 GameObject* FindWidgetByPath(std::string_view path, std::string* whyNot) {
     auto fail = [&](std::string reason) -> GameObject* {
@@ -108,7 +94,7 @@ void CollectWidgets(std::vector<WidgetInfo>& out) {
             info.path = object.Path();
             info.kind = kind ? kind : "Text";
             if (label) info.text = label->text;
-            info.rect = BoundsOf(node.frame);
+            info.rect = node.frame.ScreenBounds();
             info.interactable = kind ? interactable : false;
             out.push_back(std::move(info));
         });

@@ -1,6 +1,5 @@
 #include "game/content/GameplayScene.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -90,11 +89,13 @@ engine::Sprite* ButtonSprite(engine::AssetRegistry& reg, const char* name, int w
 }
 
 // A hint: a rounded panel with one sentence, optionally with a hand pointing somewhere.
-GameObject& Hint(engine::AssetRegistry& reg, GameObject& parent, std::string name, std::string text, Vector2 anchor,
-                 Vector2 position, Vector2 size) {
+GameObject& Hint(engine::AssetRegistry& reg, GameObject& parent, std::string name, std::string text,
+                 Vector2 anchor, Vector2 position, Vector2 size) {
     GameObject& hint = ui::Node(parent, std::move(name), anchor, position, size);
-    ui::Picture(hint, P::Panel(reg, ("HintPanel" + std::to_string(static_cast<int>(size.x)) + "x" +
-                                     std::to_string(static_cast<int>(size.y))).c_str(),
+    ui::Picture(hint, P::Panel(reg,
+                               ("HintPanel" + std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y)))
+                                   .c_str(),
                                static_cast<int>(size.x), static_cast<int>(size.y), 28.f,
                                Color{1.f, 0.97f, 0.88f, 0.95f}, kGold, 4.f))
         .raycastTarget = false;
@@ -108,14 +109,16 @@ GameObject& Hint(engine::AssetRegistry& reg, GameObject& parent, std::string nam
 GameObject& HandPointer(engine::AssetRegistry& reg, GameObject& parent, std::string name, Vector2 anchor,
                         Vector2 position) {
     GameObject& hand = ui::Node(parent, std::move(name), anchor, position, {150.f, 150.f});
-    ui::Picture(hand, P::IconPicture(reg, "Icon_Hand", P::Icon::Hand, 160, Color::White())).raycastTarget = false;
+    ui::Picture(hand, P::IconPicture(reg, "Icon_Hand", P::Icon::Hand, 160, Color::White())).raycastTarget =
+        false;
     hand.SetActive(false);
     return hand;
 }
 
 // The enemy template: a root at the placement point; the kite high above it; the string from the ground
 // anchor (moved by the placement) up to the kite.
-void BuildEnemy(GameObject& root, engine::Material* stringMaterial, const std::vector<engine::Sprite*>& looks) {
+void BuildEnemy(GameObject& root, engine::Material* stringMaterial,
+                const std::vector<engine::Sprite*>& looks) {
     auto& enemy = root.AddComponent<EnemyKite>();
     auto& string = root.AddComponent<EnemyKiteString>();
 
@@ -140,6 +143,20 @@ void BuildEnemy(GameObject& root, engine::Material* stringMaterial, const std::v
     string.lineRenderer = &lineRenderer;
     string.stringStartPoint = &start.transform();
     string.stringEndPoint = &end.transform();
+}
+
+// The enemy template is content like the pictures: made once and kept in the registry for the run.
+struct EnemyTemplateAsset : engine::Asset {
+    engine::ObjectTemplate value;
+};
+
+const engine::ObjectTemplate& EnemyTemplate(engine::AssetRegistry& reg, engine::Material* stringMaterial,
+                                            const std::vector<engine::Sprite*>& looks) {
+    if (auto* existing = reg.Find<EnemyTemplateAsset>("EnemyKiteTemplate")) return existing->value;
+    auto& created = reg.Create<EnemyTemplateAsset>("EnemyKiteTemplate");
+    created.value = engine::ObjectTemplate(
+        "EnemyKite", [stringMaterial, looks](GameObject& root) { BuildEnemy(root, stringMaterial, looks); });
+    return created.value;
 }
 
 // A cue of one synthesised clip.
@@ -236,18 +253,9 @@ void BuildGameplayScene(engine::Scene& scene) {
     // --- Level: flow and enemies ---------------------------------------------------------------------
     GameObject& level = scene.CreateObject("GameManager");
     auto& levelManager = level.AddComponent<LevelManager>();
-    auto enemyTemplate = std::make_shared<engine::ObjectTemplate>(
-        "EnemyKite", [enemyStringMat, looks = catalogue.enemyKiteSprites](GameObject& root) {
-            BuildEnemy(root, enemyStringMat, looks);
-        });
     levelManager.dataController = data;
-    levelManager.enemyTemplate = enemyTemplate.get();
+    levelManager.enemyTemplate = &EnemyTemplate(reg, enemyStringMat, catalogue.enemyKiteSprites);
     levelManager.enemiesPerLevel.assign(std::begin(kEnemiesPerLevel), std::end(kEnemiesPerLevel));
-    // The template lives as long as the scene: keep it on a holder component.
-    struct TemplateHolder : engine::Component {
-        std::shared_ptr<engine::ObjectTemplate> held;
-    };
-    level.AddComponent<TemplateHolder>().held = enemyTemplate;
     auto& game = level.AddComponent<GameManager>();
 
     // --- Screen --------------------------------------------------------------------------------------
@@ -260,13 +268,17 @@ void BuildGameplayScene(engine::Scene& scene) {
     {
         ui::Stick(reg, gameplayUI, "Joystick");
 
-        auto holdButton = [&](const char* name, const char* caption, P::Icon icon, Vector2 position, Color fill) {
+        auto holdButton = [&](const char* name, const char* caption, P::Icon icon, Vector2 position,
+                              Color fill) {
             GameObject& object = ui::Node(gameplayUI, name, ui::kBottomRight, position, {230.f, 230.f});
-            auto& image = ui::Picture(object, P::RoundButton(reg, std::string("Round_") + name, 230, fill, Color::White()));
-            GameObject& iconObject = ui::Node(object, std::string(name) + "Icon", ui::kCentre, {0.f, -22.f}, {110.f, 110.f});
-            ui::Picture(iconObject, P::IconPicture(reg, std::string("Icon_") + name, icon, 128)).raycastTarget = false;
-            ui::Label(object, std::string(name) + "Caption", caption, ui::kCentre, {0.f, 62.f}, {210.f, 50.f}, 27.f,
-                      Color::White(), true)
+            auto& image = ui::Picture(
+                object, P::RoundButton(reg, std::string("Round_") + name, 230, fill, Color::White()));
+            GameObject& iconObject =
+                ui::Node(object, std::string(name) + "Icon", ui::kCentre, {0.f, -22.f}, {110.f, 110.f});
+            ui::Picture(iconObject, P::IconPicture(reg, std::string("Icon_") + name, icon, 128))
+                .raycastTarget = false;
+            ui::Label(object, std::string(name) + "Caption", caption, ui::kCentre, {0.f, 62.f}, {210.f, 50.f},
+                      27.f, Color::White(), true)
                 .raycastTarget = false;
             auto& button = object.AddComponent<HoldButton>();
             button.targetGraphic = &image;
@@ -282,25 +294,29 @@ void BuildGameplayScene(engine::Scene& scene) {
         hud.pull->onHoldChanged = [&manager](bool held) { manager.SetIsGathering(held); };
         hud.release->onHoldChanged = [&manager](bool held) { manager.SetIsReleasing(held); };
 
-        ui::Button(gameplayUI, "PauseButton", P::RoundButton(reg, "Round_Pause", 140, kButtonBlue, Color::White()),
-                   ui::kTopRight, {-110.f, 110.f}, {140.f, 140.f}, [&game] { game.Pause(); },
-                   P::IconPicture(reg, "Icon_Pause", P::Icon::Pause, 96));
+        ui::Button(
+            gameplayUI, "PauseButton", P::RoundButton(reg, "Round_Pause", 140, kButtonBlue, Color::White()),
+            ui::kTopRight, {-110.f, 110.f}, {140.f, 140.f}, [&game] { game.Pause(); },
+            P::IconPicture(reg, "Icon_Pause", P::Icon::Pause, 96));
         auto& escape = gameplayUI.AddComponent<KeyShortcut>();
         escape.key = engine::Key::Escape;
         escape.onPressed = [&game] { game.Pause(); };
 
-        GameObject& counter = ui::Node(gameplayUI, "KiteCounter", ui::kTopLeft, {200.f, 100.f}, {320.f, 120.f});
+        GameObject& counter =
+            ui::Node(gameplayUI, "KiteCounter", ui::kTopLeft, {200.f, 100.f}, {320.f, 120.f});
         ui::Picture(counter, PanelSprite(reg, "Panel_Counter", 320, 120)).raycastTarget = false;
-        GameObject& counterIcon = ui::Node(counter, "KiteCounterIcon", ui::kCentre, {-90.f, 0.f}, {90.f, 90.f});
+        GameObject& counterIcon =
+            ui::Node(counter, "KiteCounterIcon", ui::kCentre, {-90.f, 0.f}, {90.f, 90.f});
         ui::Picture(counterIcon, catalogue.kites[0]->sprite).raycastTarget = false;
-        hud.remainingEnemiesText = &ui::Label(counter, "RemainingEnemiesText", "0/0", ui::kCentre, {40.f, 0.f},
-                                              {180.f, 90.f}, 56.f, Color::White(), true);
+        hud.remainingEnemiesText = &ui::Label(counter, "RemainingEnemiesText", "0/0", ui::kCentre,
+                                              {40.f, 0.f}, {180.f, 90.f}, 56.f, Color::White(), true);
     }
     gameplayUI.SetActive(false);
 
     // Kite fight: announcement, progress bar and hint.
     {
-        GameObject& announce = ui::Node(canvas, "PeechaStartImage", ui::kCentre, {0.f, -120.f}, {760.f, 400.f});
+        GameObject& announce =
+            ui::Node(canvas, "PeechaStartImage", ui::kCentre, {0.f, -120.f}, {760.f, 400.f});
         ui::Picture(announce, P::PeechaBurst(reg, "PeechaBurst", 760, 400, 21)).raycastTarget = false;
         ui::Label(announce, "PeechaStartText", "PEECHA!", ui::kCentre, {0.f, 0.f}, {700.f, 200.f}, 120.f,
                   Color{0.55f, 0.08f, 0.10f, 1.f}, true)
@@ -311,13 +327,14 @@ void BuildGameplayScene(engine::Scene& scene) {
         GameObject& bar = ui::Node(canvas, "PeechaProgress", ui::kTop, {0.f, 150.f}, {900.f, 80.f});
         ui::Picture(bar, P::ProgressBarFrame(reg, "ProgressFrame", 900, 80)).raycastTarget = false;
         GameObject& fill = ui::Node(bar, "PeechaProgressFill", ui::kCentre, {0.f, 0.f}, {872.f, 56.f});
-        auto& fillImage = ui::Picture(fill, P::ProgressBarFill(reg, "ProgressFill", 872, 56, Color{0.95f, 0.25f, 0.2f, 1.f},
-                                                               Color{0.3f, 0.85f, 0.35f, 1.f}));
+        auto& fillImage =
+            ui::Picture(fill, P::ProgressBarFill(reg, "ProgressFill", 872, 56, Color{0.95f, 0.25f, 0.2f, 1.f},
+                                                 Color{0.3f, 0.85f, 0.35f, 1.f}));
         fillImage.raycastTarget = false;
         fillImage.type = engine::Image::Type::Filled;
         fillImage.fillMethod = engine::Image::FillMethod::Horizontal;
-        ui::Label(bar, "PeechaProgressLabel", "Hold PULL or RELEASE!", ui::kCentre, {0.f, 70.f}, {900.f, 50.f}, 36.f,
-                  Color::White(), true)
+        ui::Label(bar, "PeechaProgressLabel", "Hold PULL or RELEASE!", ui::kCentre, {0.f, 70.f},
+                  {900.f, 50.f}, 36.f, Color::White(), true)
             .raycastTarget = false;
         auto& slider = bar.AddComponent<engine::Slider>();
         slider.fillRect = fill.GetComponent<engine::RectTransform>();
@@ -332,24 +349,28 @@ void BuildGameplayScene(engine::Scene& scene) {
     }
 
     // Tutorial hints, one at a time.
-    GameObject& joystickTutorial = Hint(reg, canvas, "JoystickTutorial", "Drag the stick (or W A S D) to fly your kite",
-                                        ui::kBottomLeft, {560.f, -480.f}, {760.f, 150.f});
-    GameObject& releaseTutorial = Hint(reg, canvas, "ReleaseBtnTutorial", "Hold RELEASE (Shift) to let out more string",
-                                       ui::kBottomRight, {-620.f, -470.f}, {820.f, 150.f});
-    GameObject& pullTutorial = Hint(reg, canvas, "PullBtnTutorial",
-                                    "Hold PULL (Space) to reel in: a short string swings faster", ui::kBottomRight,
-                                    {-520.f, -560.f}, {940.f, 150.f});
-    GameObject& lastTutorial = Hint(reg, canvas, "TutorialForL1",
-                                    "Cross an enemy string with yours to start a peecha - then work the string to win!",
-                                    ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
-    GameObject& scissorHint = Hint(reg, canvas, "ScissorForL1",
-                                   "Tip: the scissor power-up cuts an enemy string without a fight.", ui::kTop,
-                                   {0.f, 330.f}, {1000.f, 150.f});
+    GameObject& joystickTutorial =
+        Hint(reg, canvas, "JoystickTutorial", "Drag the stick (or W A S D) to fly your kite", ui::kBottomLeft,
+             {560.f, -480.f}, {760.f, 150.f});
+    GameObject& releaseTutorial =
+        Hint(reg, canvas, "ReleaseBtnTutorial", "Hold RELEASE (Shift) to let out more string",
+             ui::kBottomRight, {-620.f, -470.f}, {820.f, 150.f});
+    GameObject& pullTutorial =
+        Hint(reg, canvas, "PullBtnTutorial", "Hold PULL (Space) to reel in: a short string swings faster",
+             ui::kBottomRight, {-520.f, -560.f}, {940.f, 150.f});
+    GameObject& lastTutorial =
+        Hint(reg, canvas, "TutorialForL1",
+             "Cross an enemy string with yours to start a peecha - then work the string to win!", ui::kCentre,
+             {0.f, -160.f}, {1100.f, 190.f});
+    GameObject& scissorHint =
+        Hint(reg, canvas, "ScissorForL1", "Tip: the scissor power-up cuts an enemy string without a fight.",
+             ui::kTop, {0.f, 330.f}, {1000.f, 150.f});
     {
         // The scissor hint stays until the player closes it.
-        ui::Button(scissorHint, "ScissorHintOkButton", ButtonSprite(reg, "Button_SmallGreen", 160, 70, kButtonGreen),
-                   ui::kBottomRight, {-100.f, -10.f}, {160.f, 70.f},
-                   [&scissorHint] { scissorHint.SetActive(false); }, nullptr, "OK", 36.f);
+        ui::Button(
+            scissorHint, "ScissorHintOkButton", ButtonSprite(reg, "Button_SmallGreen", 160, 70, kButtonGreen),
+            ui::kBottomRight, {-100.f, -10.f}, {160.f, 70.f},
+            [&scissorHint] { scissorHint.SetActive(false); }, nullptr, "OK", 36.f);
     }
     GameObject& handHint = HandPointer(reg, canvas, "Imgaehand", ui::kBottomLeft, {380.f, -360.f});
     GameObject& tutorials = scene.CreateObject("Tutorials");
@@ -361,12 +382,13 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameObject& dialog = ui::Node(canvas, "ObjectiveDialog", ui::kCentre, {0.f, 0.f}, {980.f, 560.f});
     {
         ui::Picture(dialog, PanelSprite(reg, "Panel_Objective", 980, 560));
-        hud.levelNumText = &ui::Label(dialog, "LevelNumText", "Level 1", ui::kTop, {0.f, 90.f}, {900.f, 110.f}, 84.f,
-                                      kGold, true);
+        hud.levelNumText = &ui::Label(dialog, "LevelNumText", "Level 1", ui::kTop, {0.f, 90.f},
+                                      {900.f, 110.f}, 84.f, kGold, true);
         ui::Label(dialog, "ObjectiveText", "", ui::kCentre, {0.f, -10.f}, {880.f, 140.f}, 50.f);
-        ui::Button(dialog, "PlayButton", ButtonSprite(reg, "Button_Green", 360, 120, kButtonGreen), ui::kBottom,
-                   {0.f, -110.f}, {360.f, 120.f}, [&game] { game.StartGame(); },
-                   P::IconPicture(reg, "Icon_Play", P::Icon::Play, 96), "PLAY", 52.f);
+        ui::Button(
+            dialog, "PlayButton", ButtonSprite(reg, "Button_Green", 360, 120, kButtonGreen), ui::kBottom,
+            {0.f, -110.f}, {360.f, 120.f}, [&game] { game.StartGame(); },
+            P::IconPicture(reg, "Icon_Play", P::Icon::Play, 96), "PLAY", 52.f);
         dialog.transform().SetLocalScale({0.f, 0.f, 0.f});
     }
 
@@ -377,36 +399,42 @@ void BuildGameplayScene(engine::Scene& scene) {
         GameObject& box = ui::Node(root, std::string(name) + "Box", ui::kCentre, {0.f, 90.f}, size);
         ui::Picture(box, PanelSprite(reg, (std::string("Panel_") + name).c_str(), static_cast<int>(size.x),
                                      static_cast<int>(size.y)));
-        ui::Label(box, std::string(name) + "Heading", heading, ui::kTop, {0.f, 90.f}, {size.x - 80.f, 100.f}, 76.f,
-                  kGold, true);
+        ui::Label(box, std::string(name) + "Heading", heading, ui::kTop, {0.f, 90.f}, {size.x - 80.f, 100.f},
+                  76.f, kGold, true);
         root.SetActive(false);
         return box;
     };
     auto button = [&](GameObject& parent, const char* name, const char* caption, P::Icon icon, Color fill,
                       Vector2 position, std::function<void()> onClick) {
-        ui::Button(parent, name, ButtonSprite(reg, (std::string("Button_") + caption).c_str(), 330, 110, fill),
-                   ui::kBottom, position, {330.f, 110.f}, std::move(onClick),
+        ui::Button(parent, name,
+                   ButtonSprite(reg, (std::string("Button_") + caption).c_str(), 330, 110, fill), ui::kBottom,
+                   position, {330.f, 110.f}, std::move(onClick),
                    P::IconPicture(reg, std::string("Icon_") + caption, icon, 96), caption, 44.f);
     };
 
     GameObject& pauseBox = panel("PausePanel", "Paused", {1000.f, 520.f});
-    button(pauseBox, "ResumeButton", "Resume", P::Icon::Play, kButtonGreen, {0.f, -250.f}, [&game] { game.Resume(); });
+    button(pauseBox, "ResumeButton", "Resume", P::Icon::Play, kButtonGreen, {0.f, -250.f},
+           [&game] { game.Resume(); });
     button(pauseBox, "PauseRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {-185.f, -100.f},
            [&game] { game.Restart(); });
-    button(pauseBox, "PauseHomeButton", "Home", P::Icon::Home, kButtonOrange, {185.f, -100.f}, [&game] { game.Home(); });
+    button(pauseBox, "PauseHomeButton", "Home", P::Icon::Home, kButtonOrange, {185.f, -100.f},
+           [&game] { game.Home(); });
 
     GameObject& winBox = panel("GameWinPanel", "You cut them all!", {1200.f, 560.f});
-    auto& winCount = ui::Label(winBox, "GameWinKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f}, 90.f,
-                               Color::White(), true);
-    button(winBox, "WinHomeButton", "Home", P::Icon::Home, kButtonOrange, {-380.f, -100.f}, [&game] { game.Home(); });
+    auto& winCount = ui::Label(winBox, "GameWinKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f},
+                               90.f, Color::White(), true);
+    button(winBox, "WinHomeButton", "Home", P::Icon::Home, kButtonOrange, {-380.f, -100.f},
+           [&game] { game.Home(); });
     button(winBox, "WinRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {0.f, -100.f},
            [&game] { game.Restart(); });
-    button(winBox, "WinNextButton", "Next", P::Icon::Next, kButtonGreen, {380.f, -100.f}, [&game] { game.Next(); });
+    button(winBox, "WinNextButton", "Next", P::Icon::Next, kButtonGreen, {380.f, -100.f},
+           [&game] { game.Next(); });
 
     GameObject& loseBox = panel("GameLosePanel", "Your string was cut", {1100.f, 560.f});
-    auto& loseCount = ui::Label(loseBox, "GameLoseKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f},
-                                90.f, Color::White(), true);
-    button(loseBox, "LoseHomeButton", "Home", P::Icon::Home, kButtonOrange, {-190.f, -100.f}, [&game] { game.Home(); });
+    auto& loseCount = ui::Label(loseBox, "GameLoseKitesCountText", "", ui::kCentre, {0.f, -20.f},
+                                {600.f, 110.f}, 90.f, Color::White(), true);
+    button(loseBox, "LoseHomeButton", "Home", P::Icon::Home, kButtonOrange, {-190.f, -100.f},
+           [&game] { game.Home(); });
     button(loseBox, "LoseRestartButton", "Restart", P::Icon::Restart, kButtonBlue, {190.f, -100.f},
            [&game] { game.Restart(); });
 
@@ -414,8 +442,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameObject& title = ui::Node(canvas, "GameEndTitleImage", ui::kTop, {0.f, 150.f}, {1100.f, 220.f});
     ui::Picture(title, P::TitleBanner(reg, "TitleBanner", 1100, 220, Color{0.80f, 0.15f, 0.20f, 1.f}))
         .raycastTarget = false;
-    auto& titleText = ui::Label(title, "GameEndTitleText", "", ui::kCentre, {0.f, -14.f}, {900.f, 120.f}, 80.f,
-                                Color::White(), true);
+    auto& titleText = ui::Label(title, "GameEndTitleText", "", ui::kCentre, {0.f, -14.f}, {900.f, 120.f},
+                                80.f, Color::White(), true);
     title.SetActive(false);
 
     // --- Wiring ---------------------------------------------------------------------------------------

@@ -42,18 +42,10 @@ void HoldButton::Refresh() {
 }
 
 void KeyShortcut::Update() {
-    const auto& devices = engine::InputDevices::Current();
-    const bool down = useButton ? devices.gamepad.IsDown(button) : devices.keyboard.IsDown(key);
-    const uint32_t presses = useButton ? 0 : devices.keyboard.PressCount(key);
-    // Presses made before the shortcut appeared (or a key already held then) do not fire it.
-    if (!_started) {
-        _started = true;
-        _wasDown = down;
-        _seenPresses = presses;
-        return;
-    }
-    const bool pressed = useButton ? (down && !_wasDown) : presses != _seenPresses;
-    _wasDown = down;
+    const uint32_t presses = engine::InputDevices::Current().keyboard.PressCount(key);
+    // Presses made before the shortcut appeared (a key already held then included) do not fire it.
+    const bool pressed = _started && presses != _seenPresses;
+    _started = true;
     _seenPresses = presses;
     if (pressed && onPressed) onPressed();
 }

@@ -15,7 +15,9 @@ namespace kitefight {
 
 // A button that reports press (true) and let-go (false), held by any finger, by its keyboard keys or
 // by a controller trigger — all of them press the same button.
-class HoldButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class HoldButton : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler {
 public:
     enum class Trigger { None, Left, Right };
 
@@ -47,8 +49,6 @@ private:
 class KeyShortcut : public engine::Component {
 public:
     engine::Key key = engine::Key::None;
-    engine::GamepadButton button = engine::GamepadButton::Start;
-    bool useButton = false;
     std::function<void()> onPressed;
 
 protected:
@@ -56,7 +56,6 @@ protected:
 
 private:
     bool _started = false;
-    bool _wasDown = false;
     uint32_t _seenPresses = 0;  // key presses already answered
 };
 

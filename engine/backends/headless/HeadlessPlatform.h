@@ -13,7 +13,6 @@ public:
 
     bool Open(std::string&) override { return true; }
     double FrameSeconds() override { return _clock.Step(); }
-    void PollDevices() override {}
     bool presents() const override { return false; }
     void Present(const DrawList&) override {}
     void Pace(int) override {}

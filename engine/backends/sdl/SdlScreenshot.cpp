@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/log/Log.h"
 
 namespace engine::sdl {
@@ -14,45 +14,27 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
-
-// Draws into a new RGB888 surface; null (and logged) on failure.
-SurfacePtr DrawOffscreen(const DrawList& list, int width, int height, const char* what) {
+// Draws into a new off-screen surface; null (and logged) on failure.
+std::unique_ptr<SdlOffscreen> DrawOffscreen(const DrawList& list, int width, int height, const char* what) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         Log::Error("{}: invalid size {}x{}", what, width, height);
         return nullptr;
     }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
-    if (!surface) {
-        Log::Error("{}: {}", what, SDL_GetError());
+    auto target = std::make_unique<SdlOffscreen>(width, height);
+    if (!target->ok()) {
+        Log::Error("{}: {}", what, target->error());
         return nullptr;
     }
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    if (!renderer) {
-        Log::Error("{}: {}", what, SDL_GetError());
-        return nullptr;
-    }
-    {
-        SdlDrawer drawer(renderer.get());
-        drawer.Draw(list);
-        SDL_RenderFlush(renderer.get());
-    }
-    return surface;
+    target->Draw(list);
+    return target;
 }
 
 }  // namespace
 
 bool SaveScreenshot(const DrawList& list, const std::string& path, int width, int height) {
-    SurfacePtr surface = DrawOffscreen(list, width, height, "Screenshot failed");
-    if (!surface) return false;
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    const auto target = DrawOffscreen(list, width, height, "Screenshot failed");
+    if (!target) return false;
+    if (IMG_SavePNG(target->surface(), path.c_str()) != 0) {
         Log::Error("Screenshot failed: cannot write \"{}\": {}", path, IMG_GetError());
         return false;
     }
@@ -61,8 +43,9 @@ bool SaveScreenshot(const DrawList& list, const std::string& path, int width, in
 
 bool RenderToPixels(const DrawList& list, std::vector<uint32_t>& pixels, int width, int height) {
     pixels.clear();
-    SurfacePtr surface = DrawOffscreen(list, width, height, "Drawing to memory failed");
-    if (!surface) return false;
+    const auto target = DrawOffscreen(list, width, height, "Drawing to memory failed");
+    if (!target) return false;
+    const SDL_Surface* surface = target->surface();
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, surface->pixels, surface->pitch,
                           SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4) != 0) {

@@ -17,6 +17,8 @@ bool IsSet(const char* variable) {
 
 }  // namespace
 
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Fail(std::string message) {
@@ -37,7 +39,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
     const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     const bool invisibleDriver = driver == "offscreen" || driver == "dummy";
     if (invisibleDriver && !options.allowOffscreen) {
-        if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        if (!HasDisplay())
             return Fail("Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return Fail(std::string("Cannot open a window: SDL chose the \"") + std::string(driver) +
                     "\" video driver, which shows nothing");

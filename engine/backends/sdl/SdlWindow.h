@@ -78,4 +78,7 @@ private:
 // Lets Application::OpenURL hand addresses to the system through SDL_OpenURL.
 void InstallUrlHandler();
 
+// Whether an X11 or Wayland display is named in the environment (on Linux a window needs one).
+bool HasDisplay();
+
 }  // namespace engine::sdl

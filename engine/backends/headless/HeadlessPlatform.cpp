@@ -1,1 +1,0 @@
-#include "engine/backends/headless/HeadlessPlatform.h"
