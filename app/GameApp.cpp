@@ -20,13 +20,12 @@
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
-#include "game/content/GameContent.h"
+#include "game/content/scenes/GameContent.h"
+#include "game/core/Version.h"
 
 namespace kitefight {
 
 namespace {
-
-constexpr const char* kVersion = "kitefight 0.1.0";
 
 // Draws every frame on platforms that show one.
 class FramePresenter final : public engine::WorldService {
@@ -86,7 +85,7 @@ int RunGame(const std::vector<std::string>& args) {
         return 0;
     }
     if (options.version) {
-        std::puts(kVersion);
+        std::printf("kitefight %s\n", kGameVersion);
         return 0;
     }
 

@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetQuery.h"
-#include "game/content/GameContent.h"
+#include "game/content/scenes/GameContent.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/EnvironmentSO.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Slider.h"
-#include "game/content/GameContent.h"
+#include "game/content/scenes/GameContent.h"
 #include "game/core/DataControllerSO.h"
 #include "game/gameplay/EnemyKite.h"
 #include "game/gameplay/LevelManager.h"

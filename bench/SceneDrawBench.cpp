@@ -13,7 +13,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/time/Time.h"
-#include "game/content/GameContent.h"
+#include "game/content/scenes/GameContent.h"
 
 namespace {
 

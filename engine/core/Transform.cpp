@@ -67,7 +67,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     return Vector3::Scale(SafeInverseScale(lossyScale()), rotation().Inverse() * (worldPoint - position()));
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const { return Matrix4x4::TRS(position(), rotation(), lossyScale()); }
 
 Transform& Transform::root() { return _owner->root().transform(); }
 

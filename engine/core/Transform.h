@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -52,7 +51,6 @@ public:
     Vector3 TransformPoint(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
     Vector3 TransformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
-    Matrix4x4 localToWorldMatrix() const;
 
     Transform* parent() const;
     // Re-parents this object; with worldPositionStays its world placement is kept.

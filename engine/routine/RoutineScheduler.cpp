@@ -140,7 +140,7 @@ size_t RoutineScheduler::runningCount() const {
 
 void RoutineScheduler::Invoke(Component& owner, std::function<void()> call, double delaySeconds) {
     _invokes.push_back(
-        DelayedCall{&owner, &owner.gameObject(), std::move(call), Time::time() + delaySeconds, _nextOrder++});
+        DelayedCall{&owner, &owner.gameObject(), std::move(call), Time::time() + delaySeconds});
 }
 
 void RoutineScheduler::CancelInvokesOf(const Component& owner) {

@@ -54,7 +54,6 @@ private:
         const GameObject* object;
         std::function<void()> call;
         double due;
-        uint64_t order;
         bool cancelled = false;
     };
 
@@ -68,7 +67,6 @@ private:
     std::vector<Entry> _entries;
     std::vector<DelayedCall> _invokes;
     uint64_t _nextId = 1;
-    uint64_t _nextOrder = 1;
     int _tickDepth = 0;
     int _invokeDepth = 0;
 };

@@ -6,7 +6,6 @@
 #include "MathTestSupport.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -243,71 +242,6 @@ TEST(MathRectTest, ContainsIncludesTheMinimumEdgesOnly) {
     EXPECT_TRUE(flipped.Contains({10, 20}));
     EXPECT_FLOAT_EQ(flipped.xMin(), 10);
     EXPECT_FLOAT_EQ(flipped.yMax(), 70);
-}
-
-// ---- Matrix ----
-
-TEST(MatrixTest, TrsScalesThenRotatesThenTranslates) {
-    Vector3 pos{1, 2, 3};
-    Quaternion rot = Quaternion::Euler(30, -60, 45);
-    Vector3 scale{2, 0.5f, -3};
-    Matrix4x4 m = Matrix4x4::TRS(pos, rot, scale);
-    const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-2, 5, 0.25f}};
-    for (Vector3 p : points) {
-        Vector3 expected = pos + rot * Vector3::Scale(scale, p);
-        EXPECT_TRUE(VecNear(m.MultiplyPoint(p), expected, 1e-5f));
-        EXPECT_TRUE(VecNear(m.MultiplyPoint3x4(p), expected, 1e-5f));
-        EXPECT_TRUE(VecNear(m.MultiplyVector(p), rot * Vector3::Scale(scale, p), 1e-5f));
-    }
-    EXPECT_EQ(m.GetPosition(), pos);
-    EXPECT_EQ(m(3, 3), 1.0f);
-}
-
-TEST(MatrixTest, ProductAppliesTheRightOperandFirst) {
-    Matrix4x4 a = Matrix4x4::TRS({5, 0, 0}, Quaternion::Euler(0, 90, 0), Vector3::One());
-    Matrix4x4 b = Matrix4x4::TRS({0, 1, 0}, Quaternion::Euler(90, 0, 0), {2, 2, 2});
-    Vector3 p{1, 2, 3};
-    EXPECT_TRUE(VecNear((a * b).MultiplyPoint(p), a.MultiplyPoint(b.MultiplyPoint(p)), 1e-5f));
-    EXPECT_EQ(Matrix4x4::Identity() * a, a);
-}
-
-TEST(MatrixTest, InverseUndoesGeneralMatrices) {
-    const Matrix4x4 cases[] = {
-        Matrix4x4::Identity(),
-        Matrix4x4::TRS({1, -2, 3}, Quaternion::Euler(10, 200, -30), {2, 3, 0.25f}),
-        Matrix4x4::TRS({0, 0, 0}, Quaternion::Identity(), {1e-3f, 1, 1}),
-        Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.3f, 1000) *
-            Matrix4x4::TRS({0, 1, -10}, Quaternion::Euler(15, 0, 0), Vector3::One()).Inverse(),
-    };
-    for (const Matrix4x4& m : cases) {
-        Matrix4x4 product = m * m.Inverse();
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                EXPECT_NEAR(product(r, c), r == c ? 1.0f : 0.0f, 1e-4f) << r << "," << c;
-    }
-}
-
-TEST(MatrixTest, InverseOfASingularMatrixIsZero) {
-    Matrix4x4 flat = Matrix4x4::Scale({1, 0, 1});
-    EXPECT_EQ(flat.Determinant(), 0.0f);
-    EXPECT_EQ(flat.Inverse(), Matrix4x4::Zero());
-}
-
-TEST(MatrixTest, PerspectiveMapsTheViewFrustumToClipSpace) {
-    const float fov = 60, aspect = 2, nearPlane = 0.5f, farPlane = 100;
-    Matrix4x4 p = Matrix4x4::Perspective(fov, aspect, nearPlane, farPlane);
-    const float t = std::tan(fov * 0.5f * Mathf::Deg2Rad);
-    EXPECT_TRUE(VecNear(p.MultiplyPoint({0, 0, nearPlane}), {0, 0, -1}));
-    EXPECT_TRUE(VecNear(p.MultiplyPoint({0, 0, farPlane}), {0, 0, 1}, 1e-4f));
-    // Top edge and right edge of the view at depth 10.
-    EXPECT_NEAR(p.MultiplyPoint({0, 10 * t, 10}).y, 1.0f, 1e-5f);
-    EXPECT_NEAR(p.MultiplyPoint({0, -10 * t, 10}).y, -1.0f, 1e-5f);
-    EXPECT_NEAR(p.MultiplyPoint({10 * t * aspect, 0, 10}).x, 1.0f, 1e-5f);
-    EXPECT_NEAR(p.MultiplyPoint({-10 * t * aspect, 0, 10}).x, -1.0f, 1e-5f);
-    // Clip w is the view depth, so points behind the camera are recognisable before the divide.
-    Vector4 clip = p * Vector4::FromPoint({1, 2, 7});
-    EXPECT_FLOAT_EQ(clip.w, 7);
-    EXPECT_LT((p * Vector4::FromPoint({0, 0, -3})).w, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "game/content/scenes/UiKit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OnScreenStick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/pictures/Pictures.h"
+
+namespace kitefight::uikit {
+
+engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortingOrder) {
+    engine::GameObject& object = scene.CreateObject(std::move(name));
+    object.AddComponent<engine::RectTransform>().StretchToParent();
+    object.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    return object;
+}
+
+engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vector2 anchor,
+                         engine::Vector2 position, engine::Vector2 size) {
+    engine::GameObject& object = parent.CreateChild(std::move(name));
+    object.AddComponent<engine::RectTransform>().SetAnchorsAndSize(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return object;
+}
+
+engine::GameObject& Fill(engine::GameObject& parent, std::string name) {
+    engine::GameObject& object = parent.CreateChild(std::move(name));
+    object.AddComponent<engine::RectTransform>().StretchToParent();
+    return object;
+}
+
+engine::Image& Picture(engine::GameObject& object, engine::Sprite* sprite, engine::Color color) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, engine::Vector2 anchor,
+                    engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color, bool bold,
+                    engine::TextAlign align) {
+    engine::GameObject& object = Node(parent, std::move(name), anchor, position, size);
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.color = color;
+    label.bold = bold;
+    label.alignment = align;
+    return label;
+}
+
+engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background, engine::Vector2 anchor,
+                       engine::Vector2 position, engine::Vector2 size, std::function<void()> onClick,
+                       engine::Sprite* icon, std::string caption, float captionSize) {
+    engine::GameObject& object = Node(parent, name, anchor, position, size);
+    auto& image = Picture(object, background);
+    auto& button = object.AddComponent<engine::Button>();
+    button.targetGraphic = &image;
+    button.onClick.Add(&button, std::move(onClick));
+    if (icon) {
+        const float side = caption.empty() ? size.y * 0.55f : size.y * 0.5f;
+        const engine::Vector2 at = caption.empty() ? engine::Vector2{0.f, 0.f} : engine::Vector2{-size.x * 0.5f + size.y * 0.5f, 0.f};
+        engine::GameObject& iconObject = Node(object, name + "Icon", kCentre, at, {side, side});
+        Picture(iconObject, icon).raycastTarget = false;
+    }
+    if (!caption.empty()) {
+        const float inset = icon ? size.y * 0.4f : 0.f;
+        auto& label = Label(object, name + "Caption", std::move(caption), kCentre, {inset * 0.5f, 0.f},
+                            {size.x - inset, size.y}, captionSize, engine::Color::White(), true);
+        label.raycastTarget = false;
+    }
+    return button;
+}
+
+engine::GameObject& Stick(engine::AssetRegistry& registry, engine::GameObject& parent, std::string name) {
+    engine::GameObject& stick = Node(parent, name, kBottomLeft, {250.f, -250.f}, {300.f, 300.f});
+    Picture(stick, Pictures::JoystickBase(registry, "JoystickBase", 300));
+    engine::GameObject& knob = Node(stick, name + "Knob", kCentre, {0.f, 0.f}, {130.f, 130.f});
+    Picture(knob, Pictures::JoystickKnob(registry, "JoystickKnob", 130)).raycastTarget = false;
+    auto& onScreen = stick.AddComponent<engine::OnScreenStick>();
+    onScreen.knob = knob.GetComponent<engine::RectTransform>();
+    onScreen.movementRange = 110.f;
+    return stick;
+}
+
+}  // namespace kitefight::uikit
