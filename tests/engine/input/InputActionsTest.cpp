@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputActions.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -294,6 +295,7 @@ TEST_F(InputActionTest, TheCollectionEnumeratesEveryActionOfEveryMap) {
 }
 
 struct BadTextCase {
+    const char* name;
     const char* text;
     const char* error;
 };
@@ -309,15 +311,18 @@ TEST_P(InputActionAssetBadTextTest, IsRefusedWithAnError) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, InputActionAssetBadTextTest,
     ::testing::Values(
-        BadTextCase{"{\"maps\": [", "Input action map text is not valid JSON"},
-        BadTextCase{"[]", "Input action map text is not an action map: the text is not a JSON object"},
-        BadTextCase{R"({"maps": {}})", "Input action map text is not an action map: \"maps\" is not a list"},
-        BadTextCase{R"({"maps": [{"id": "x"}]})",
+        BadTextCase{"NotJson", "{\"maps\": [", "Input action map text is not valid JSON"},
+        BadTextCase{"NotAnObject", "[]",
+                    "Input action map text is not an action map: the text is not a JSON object"},
+        BadTextCase{"MapsNotAList", R"({"maps": {}})",
+                    "Input action map text is not an action map: \"maps\" is not a list"},
+        BadTextCase{"MapWithoutName", R"({"maps": [{"id": "x"}]})",
                     "Input action map text is not an action map: a map has no name"},
-        BadTextCase{R"({"maps": [{"name": "M", "bindings": 3}]})",
+        BadTextCase{"BindingsNotAList", R"({"maps": [{"name": "M", "bindings": 3}]})",
                     "Input action map text is not an action map: \"bindings\" of map 'M' is not a list"},
-        BadTextCase{R"({"maps": [{"name": "M", "actions": [{"type": "Value"}]}]})",
-                    "Input action map text is not an action map: an action of map 'M' has no name"}));
+        BadTextCase{"ActionWithoutName", R"({"maps": [{"name": "M", "actions": [{"type": "Value"}]}]})",
+                    "Input action map text is not an action map: an action of map 'M' has no name"}),
+    engine::testing::CaseName{});
 
 TEST_F(InputActionTest, BadBindingsAreWarnedAndLeftOutWhileTheRestWorks) {
     Build(OneMapJson(ActionJson("Move", "Value", "Vector2"),

@@ -13,6 +13,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -86,6 +87,7 @@ TEST_F(RaycastTest, LayerMaskExcludesBoxesOnOtherLayers) {
 }
 
 struct TriggerCase {
+    const char* name;
     bool isTrigger;
     QueryTriggerInteraction query;
     bool queriesHitTriggers;
@@ -103,12 +105,14 @@ TEST_P(RaycastTriggerTest, FollowsTheTriggerRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTriggerTest,
-    ::testing::Values(TriggerCase{true, QueryTriggerInteraction::UseGlobal, true, true},
-                      TriggerCase{true, QueryTriggerInteraction::UseGlobal, false, false},
-                      TriggerCase{true, QueryTriggerInteraction::Ignore, true, false},
-                      TriggerCase{true, QueryTriggerInteraction::Collide, false, true},
-                      TriggerCase{false, QueryTriggerInteraction::Ignore, true, true},
-                      TriggerCase{false, QueryTriggerInteraction::UseGlobal, false, true}));
+    ::testing::Values(
+        TriggerCase{"TriggerHitWhenGlobalSaysSo", true, QueryTriggerInteraction::UseGlobal, true, true},
+        TriggerCase{"TriggerMissedWhenGlobalSaysNot", true, QueryTriggerInteraction::UseGlobal, false, false},
+        TriggerCase{"IgnoreMissesTrigger", true, QueryTriggerInteraction::Ignore, true, false},
+        TriggerCase{"CollideHitsTriggerDespiteGlobal", true, QueryTriggerInteraction::Collide, false, true},
+        TriggerCase{"IgnoreStillHitsSolid", false, QueryTriggerInteraction::Ignore, true, true},
+        TriggerCase{"SolidHitWhateverTheGlobal", false, QueryTriggerInteraction::UseGlobal, false, true}),
+    engine::testing::CaseName{});
 
 TEST_F(RaycastTest, DisabledColliderAndInactiveObjectsAreNotHit) {
     BoxCollider& disabled = AddBox("Disabled", {0.f, 0.f, 3.f});

@@ -6,6 +6,7 @@
 #include "engine/core/Asset.h"
 #include "game/core/InputReader.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight {
 namespace {
@@ -214,6 +215,7 @@ TEST(GameInputTest, DisposingLeavesAWrapperThatDeliversNothing) {
 }
 
 struct MissingCase {
+    const char* name;
     const char* text;
     const char* error;
 };
@@ -240,12 +242,15 @@ TEST_P(GameInputMissingTest, IsAnErrorAndDeliversNoInput) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, GameInputMissingTest,
     ::testing::Values(
-        MissingCase{R"({"name": "GameInput", "maps": [{"name": "Menus", "actions": [{"name": "Move"}]}]})",
+        MissingCase{"NoGameplayMap",
+                    R"({"name": "GameInput", "maps": [{"name": "Menus", "actions": [{"name": "Move"}]}]})",
                     "Cannot find action map 'Gameplay' in actions 'GameInput'"},
-        MissingCase{R"({"name": "GameInput", "maps": [{"name": "Gameplay", "actions": [{"name": "Look"}],
+        MissingCase{"NoMoveAction",
+                    R"({"name": "GameInput", "maps": [{"name": "Gameplay", "actions": [{"name": "Look"}],
                         "bindings": [{"path": "<Keyboard>/w", "action": "Look"}]}]})",
                     "Cannot find action 'Move' in action map 'Gameplay'"},
-        MissingCase{"not json", "Input action map text is not valid JSON"}));
+        MissingCase{"NotJson", "not json", "Input action map text is not valid JSON"}),
+    engine::testing::CaseName{});
 
 }  // namespace
 }  // namespace kitefight

@@ -5,6 +5,7 @@
 
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "tests/game/gameplay/LevelFlowTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight::gameplaytest {
 namespace {
@@ -31,6 +32,7 @@ protected:
 };
 
 struct SequenceCase {
+    const char* name;
     int level;
     const char* last;  // after the sequence: the scissor hint stays on the first level only
 };
@@ -59,8 +61,10 @@ TEST_P(TutorialSequenceTest, HintsComeOneAtATimeAndInputComesOnAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TutorialSequenceTest,
-                         ::testing::Values(SequenceCase{0, "----S"}, SequenceCase{1, "-----"},
-                                           SequenceCase{2, "-----"}));
+                         ::testing::Values(SequenceCase{"FirstLevelKeepsTheScissorHint", 0, "----S"},
+                                           SequenceCase{"SecondLevel", 1, "-----"},
+                                           SequenceCase{"ThirdLevel", 2, "-----"}),
+                         engine::testing::CaseName{});
 
 TEST_F(TutorialTest, InputComesOnElevenSecondsAfterTheDialogCloses) {
     StartLevel(1, 1, true);
