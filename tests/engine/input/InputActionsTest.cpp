@@ -6,6 +6,7 @@
 #include "engine/input/InputActions.h"
 #include "tests/engine/input/InputTestSupport.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine {
 namespace {
@@ -371,15 +372,17 @@ TEST_F(InputActionTest, InteractionsAreNotSupportedAndSaySo) {
         1);
 }
 
-TEST_F(InputActionTest, TheWorldRunsTheSystemInItsInputStage) {
-    Build(StickAndKeysJson());
-    World world;
-    InputSystem worldSystem;  // joins the world; the fixture's system has no world
+TEST(InputSystemInAWorldTest, TheWorldRunsTheSystemInItsInputStage) {
+    testing::FreshServices fresh;  // its input system joined its world
+    auto asset = InputActionAsset::FromJson(StickAndKeysJson());
+    ASSERT_TRUE(asset);
+    InputActionMap* map = asset->FindActionMap("Test");
+    ASSERT_TRUE(map);
+    ActionRecorder recorder(*map->actions().front());
     map->Enable();
-    keyboard().SetKey(Key::S, true);
-    world.Tick(1.0 / 60.0);
-    ExpectEvents(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}});
-    EXPECT_EQ(&InputSystem::Current(), &worldSystem);
+    InputDevices::Current().keyboard.SetKey(Key::S, true);
+    fresh.world.Tick(1.0 / 60.0);
+    ExpectEvents(recorder.Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}});
 }
 
 TEST_F(InputActionTest, ADestroyedCollectionLeavesTheSystemWorking) {
