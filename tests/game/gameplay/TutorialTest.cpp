@@ -22,7 +22,8 @@ protected:
         return shown;
     }
 
-    // Closes the objective dialog and waits for its half-second shrink to end.
+    // Closes the objective dialog and waits for its half-second shrink to end. Its assertions end
+    // only this helper: call it inside ASSERT_NO_FATAL_FAILURE.
     void CloseObjective() {
         game->StartGame();
         Run(0.5);
@@ -41,7 +42,7 @@ class TutorialSequenceTest : public TutorialTest, public ::testing::WithParamInt
 
 TEST_P(TutorialSequenceTest, HintsComeOneAtATimeAndInputComesOnAtTheEnd) {
     StartLevel(GetParam().level, 2, true);
-    CloseObjective();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
     // Sampled half-way through each step, in seconds after the dialog closed.
     const struct {
         double at;
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, TutorialSequenceTest,
 
 TEST_F(TutorialTest, InputComesOnElevenSecondsAfterTheDialogCloses) {
     StartLevel(1, 1, true);
-    CloseObjective();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
     Run(10.9);
     EXPECT_FALSE(GameplayInputOn());
     Run(0.2);
@@ -77,7 +78,7 @@ TEST_F(TutorialTest, InputComesOnElevenSecondsAfterTheDialogCloses) {
 
 TEST_F(TutorialTest, APauseStretchesTheHints) {
     StartLevel(1, 1, true);
-    CloseObjective();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
     Run(2.0);
     EXPECT_EQ(Hints(), "J----");
     game->Pause();
