@@ -21,8 +21,9 @@
 //   UI events   EventSystem::Current()        EngineServices              a new EventSystem
 //   physics     PhysicsWorld::Current()       EngineServices              a new PhysicsWorld
 //   tweens      TweenService::Current()       EngineServices              a new TweenService
-//   audio       AudioSystem::Current()        EngineServices; the output  a new AudioSystem (no output)
-//                                             is the backend's
+//   audio       AudioSystem::Current(),       EngineServices; the output  a new AudioSystem (no output),
+//               AudioListener (static volume  is the backend's; volume    AudioListener::SetVolume(1.f),
+//               and pause)                    and pause: the game         AudioListener::SetPause(false)
 //   files       DataFolder (static root)      the app sets the root       DataFolder::SetRoot(a folder of
 //                                                                         the test's own)
 //   app         Application (static)          the app; the backend sets   Application::Reset()

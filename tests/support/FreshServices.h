@@ -9,6 +9,7 @@
 
 #include "engine/app/AppServices.h"
 #include "engine/app/EngineServices.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
 #include "engine/files/DataFolder.h"
 #include "engine/input/Devices.h"
@@ -19,8 +20,9 @@
 namespace engine::testing {
 
 // The process-wide services as a new process has them: clocks at zero, devices released, no
-// pointer events, application settings at their defaults, and an empty data folder of the test's
-// own. Put back the same way (and the folder removed) when it goes, so no test sees another's.
+// pointer events, full listener volume without pause, application settings at their defaults, and
+// an empty data folder of the test's own. Put back the same way (and the folder removed) when it goes, so no
+// test sees another's.
 class FreshProcessServices {
 public:
     FreshProcessServices() : _previousDataRoot(DataFolder::root()) {
@@ -50,6 +52,8 @@ private:
         InputDevices::Current().Reset();
         PointerQueue::Current().Clear();
         Application::Reset();
+        AudioListener::SetVolume(1.f);
+        AudioListener::SetPause(false);
     }
 
     std::filesystem::path _previousDataRoot;

@@ -66,6 +66,9 @@ TEST(FreshServicesTest, NothingOneTestLeavesReachesTheNext) {
         used.world.Tick(0.5);
         Application::Quit();
         Application::SetTargetFrameRate(30);
+        Time::SetTimeScale(0.f);
+        AudioListener::SetVolume(0.2f);
+        AudioListener::SetPause(true);
         InputDevices::Current().keyboard.SetKey(Key::W, true);
         InputDevices::Current().gamepad.SetConnected(true);
         PointerQueue::Current().Push({});
@@ -79,6 +82,9 @@ TEST(FreshServicesTest, NothingOneTestLeavesReachesTheNext) {
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_FALSE(Application::quitRequested());
     EXPECT_EQ(Application::targetFrameRate(), 60);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(AudioListener::volume(), 1.f);
+    EXPECT_FALSE(AudioListener::pause());
     EXPECT_FALSE(InputDevices::Current().keyboard.IsDown(Key::W));
     EXPECT_FALSE(InputDevices::Current().gamepad.connected());
     EXPECT_TRUE(PointerQueue::Current().events().empty());

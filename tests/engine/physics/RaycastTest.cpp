@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class RaycastTest : public ::testing::Test {
+class RaycastTest : public testing::ServicesTest {
 protected:
     void SetUp() override {
         world.scenes().Register("PhysicsTest", [](Scene&) {});
@@ -44,8 +45,7 @@ protected:
         return box;
     }
 
-    World world;
-    PhysicsWorld physics;  // after the world: it goes first and the colliders outlive it safely
+    PhysicsWorld& physics = services.physics;  // goes before the world; the colliders outlive it safely
     Scene* scene = nullptr;
     RaycastHit hit;
     const Ray alongZ{{0.f, 0.f, 0.f}, Vector3::Forward()};
