@@ -16,11 +16,10 @@ struct SecondServiceCase {
     const char* message;
 };
 
+// The death tests fork at the statement (gtest's default style), so the child leaves the
+// fixture's folders to the parent to remove.
 class SecondServiceTest : public testing::ServicesTest,
-                          public ::testing::WithParamInterface<SecondServiceCase> {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+                          public ::testing::WithParamInterface<SecondServiceCase> {};
 
 TEST_P(SecondServiceTest, IsAProgrammerErrorThatNamesTheService) {
 #ifdef NDEBUG
