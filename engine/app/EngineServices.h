@@ -29,7 +29,8 @@
 //   app         Application (static)          the app; the backend sets   Application::Reset()
 //                                             the URL handler
 //
-// Tests take all of them fresh at once from tests/support/FreshServices.h.
+// EngineServices below holds the services that are objects; the app makes it right after its World
+// and lets it go first. Tests take every service fresh at once from tests/support/FreshServices.h.
 //
 // The services that are objects (input system, UI events, physics, tweens, audio) register
 // themselves when made and unregister when destroyed. One of each kind exists at a time: making a
