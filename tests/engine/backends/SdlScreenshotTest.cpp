@@ -75,8 +75,8 @@ TEST_F(ScreenshotTest, ButtonIsDrawnWhereItsRectangleLiesOverTheWorld) {
     canvas.AddComponent<Canvas>();
     GameObject& object = canvas.CreateChild("PlayButton");
     // Anchored at the bottom-right corner, 300x120, its centre 200 px in from both edges.
-    object.AddComponent<RectTransform>().SetAnchorsAndSize({1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-200.f, -200.f},
-                                                           {300.f, 120.f});
+    object.AddComponent<RectTransform>().SetAnchorsAndSize({1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f},
+                                                           {-200.f, -200.f}, {300.f, 120.f});
     auto& image = object.AddComponent<Image>();
     image.color = Color::Red();
     object.AddComponent<Button>().targetGraphic = &image;
@@ -149,7 +149,8 @@ TEST(ScreenshotFileTest, SavesAPngOfTheRequestedSizeAndReportsAFailedWrite) {
     const std::string path = (folder / "shot.png").string();
     DrawList list;
     list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Green());
-    ASSERT_TRUE(SaveScreenshot(list, path, 320, 180));
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(list, path, error, 320, 180)) << error;
 
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -162,11 +163,14 @@ TEST(ScreenshotFileTest, SavesAPngOfTheRequestedSizeAndReportsAFailedWrite) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
 
-    CaptureSink log;
-    EXPECT_FALSE(SaveScreenshot(list, (folder / "missing" / "shot.png").string(), 320, 180));
-    EXPECT_TRUE(log.Contains("Screenshot failed: cannot write"));
-    EXPECT_FALSE(SaveScreenshot(list, path, 0, 180));
-    EXPECT_TRUE(log.Contains("Screenshot failed: invalid size 0x180"));
+    EXPECT_FALSE(SaveScreenshot(list, (folder / "missing" / "shot.png").string(), error, 320, 180));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_FALSE(SaveScreenshot(list, path, error, 0, 180));
+    EXPECT_NE(error.find("invalid size 0x180"), std::string::npos) << error;
+    // A device that takes no more bytes stands for a full disk: the file can't be written completely.
+    EXPECT_FALSE(SaveScreenshot(list, "/dev/full", error, 320, 180));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     std::filesystem::remove_all(folder);
 }
 
