@@ -49,6 +49,13 @@ bool Application::OpenURL(const std::string& url) {
 
 void Application::SetUrlHandler(UrlHandler handler) { Handler() = std::move(handler); }
 
+void Application::Reset() {
+    _targetFrameRate = kDefaultFrameRate;
+    _quitRequested = false;
+    _identifier = kDefaultIdentifier;
+    Handler() = nullptr;
+}
+
 RuntimePlatform Application::platform() {
 #if defined(__ANDROID__)
     return RuntimePlatform::Android;
