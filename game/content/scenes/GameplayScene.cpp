@@ -380,6 +380,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     auto& levelOneTutorial = tutorials.AddComponent<TuttorialForLevel1>();
     levelOneTutorial.dataController = data;
     levelOneTutorial.Imgaehand = &handHint;
+    levelOneTutorial.handTarget = gameplayUI.Find("Joystick");  // the hand points at the stick
 
     // Objective dialog, grown in at start.
     GameObject& dialog = ui::Node(canvas, "ObjectiveDialog", ui::kCentre, {0.f, 0.f}, {980.f, 560.f});
