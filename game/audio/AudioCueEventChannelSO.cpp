@@ -21,6 +21,13 @@ AudioCueKey AudioCueEventChannelSO::RaisePlayEvent(AudioCueSO* audioCue,
             "An AudioCue play event was requested on {} without an AudioCue; nothing was played.", name());
         return AudioCueKey::Invalid;
     }
+    // Nor does a cue without clips: the sound side reads a cue's first clip.
+    if (audioCue->audioClipsGroup.audioClips.empty()) {
+        engine::Log::Warning(
+            "An AudioCue play event was requested on {} for {}, which has no clips; nothing was played.",
+            name(), audioCue->name());
+        return AudioCueKey::Invalid;
+    }
     return OnAudioCuePlayRequested.Invoke(audioCue, audioConfiguration, positionInSpace);
 }
 

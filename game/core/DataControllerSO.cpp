@@ -118,8 +118,12 @@ void DataControllerSO::SaveAudioSettings(float newMusicVolume, float newSfxVolum
 }
 
 void DataControllerSO::ShareList(std::shared_ptr<IdList>& recordList, std::shared_ptr<IdList>& ownList) {
-    if (!recordList) recordList = std::make_shared<IdList>();
-    ownList = recordList;
+    // A record without the list takes the asset's own, so what the asset already holds is kept.
+    if (recordList) {
+        ownList = recordList;
+    } else {
+        recordList = ownList;
+    }
 }
 
 }  // namespace kitefight

@@ -84,7 +84,8 @@ public:
     // Copies the persisted fields from a save record, in this order: the two volumes; the three
     // identifier lists (the record's list objects themselves, so the asset and the record share
     // them afterwards); the unlocked levels; the tutorial flag; the privacy consent; then marks the
-    // data as loaded. A list the record never had is made here and given to both.
+    // data as loaded. A list the record never had is taken from the asset: the record gets the
+    // asset's own list, contents and all.
     //
     // The record names its fields like the asset (`_musicVolume`, `_unlockedKiteIds`, ...,
     // `showTutorial`) and holds its lists as std::shared_ptr<std::vector<std::string>>.

@@ -15,7 +15,9 @@ namespace kitefight {
 
 class EnemyKiteString;
 
-// An enemy kite: a random look, an idle sway, a forward drift while fighting and a fall when cut.
+// An enemy kite: a random look, an idle sway, a forward drift while fighting and a fall when cut. The
+// look is drawn from the available kites other than the player's own, so the two sides never look
+// alike; only when every candidate is the player's kite does the enemy wear it.
 class EnemyKite : public engine::Component {
 public:
     static constexpr float kDriftSpeed = 2.5f;      // units per second while fighting
@@ -28,6 +30,8 @@ public:
     engine::Transform* kiteTransform = nullptr;
     engine::SpriteRenderer* kiteRenderer = nullptr;
     std::vector<engine::Sprite*> availableKites;  // at least one
+    // The player's kite, set by the level when it places the enemy; none set, none left out.
+    engine::Sprite* playerKite = nullptr;
     engine::Tween idleTween;
     bool isPeechaStarted = false;
     EnemyKiteString* enemyKiteString = nullptr;
@@ -40,6 +44,9 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    engine::Sprite* DrawLook() const;
 };
 
 }  // namespace kitefight

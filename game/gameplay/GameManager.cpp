@@ -17,6 +17,13 @@
 
 namespace kitefight {
 
+void GameManager::Awake() {
+    // The clock and the input reader outlive the scene: a level left while paused, or while the stick
+    // was live, must not carry that into this one. Input comes on when the objective dialog has closed.
+    engine::Time::SetTimeScale(1.f);
+    inputReader->DisableAllInput();
+}
+
 void GameManager::OnEnable() {
     PeechaWinChannel->OnEventRaised.Add(this, &GameManager::OnPeechaWin);
     PeechaLoseChannel->OnEventRaised.Add(this, &GameManager::OnPeechaLose);
@@ -43,10 +50,13 @@ void GameManager::SendProgression(ProgressionStatus status) const {
 }
 
 void GameManager::StartGame() {
+    if (_phase != Phase::Objective) return;
+    _phase = Phase::ClosingObjective;
     engine::DoScale(*objectiveDialog, 0.f, kDialogSeconds).OnComplete([this] { OnObjectiveDialogClosed(); });
 }
 
 void GameManager::OnObjectiveDialogClosed() {
+    _phase = Phase::Playing;
     gameplayUI->SetActive(true);
     if (dataController->showTutorial) {
         // The tutorial switches input on when its last hint has gone.
@@ -95,6 +105,7 @@ void GameManager::OnPeechaLose() {
 }
 
 void GameManager::ShowGameWinPanel() {
+    _phase = Phase::Ended;
     inputReader->DisableAllInput();
     SendProgression(ProgressionStatus::Complete);
     gameWinPanel->SetActive(true);
@@ -107,11 +118,13 @@ void GameManager::ShowGameWinPanel() {
 }
 
 void GameManager::ShowGameLosePanel() {
+    _phase = Phase::Ended;
     SendProgression(ProgressionStatus::Fail);
     gameLosePanel->SetActive(true);
 }
 
 void GameManager::Pause() {
+    if (!CanPause()) return;
     engine::Time::SetTimeScale(0.f);
     pausePanel->SetActive(true);
 }

@@ -75,8 +75,10 @@ public:
     int enemiesKilled = 0;
 
     // Button operations of the gameplay screen.
-    // The objective dialog's button: the dialog closes, then play (or the tutorial) begins.
+    // The objective dialog's button: the dialog closes, then play (or the tutorial) begins. Acts on the
+    // first press only.
     void StartGame();
+    // Stops the game clock and shows the pause panel, only while CanPause().
     void Pause();
     void Resume();
     void Home();
@@ -88,7 +90,13 @@ public:
     void ShowGameWinPanel();
     void ShowGameLosePanel();
 
+    // True while the level is being played: from the objective dialog having closed (tutorial hints
+    // included) until a win or lose panel shows. The end title's second before its panel still
+    // counts, so a pause there holds the panel back.
+    bool CanPause() const { return _phase == Phase::Playing; }
+
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -99,6 +107,9 @@ private:
     void OnObjectiveDialogClosed();
     void SendProgression(ProgressionStatus status) const;
     engine::Routine Tutorial();
+
+    enum class Phase { Objective, ClosingObjective, Playing, Ended };
+    Phase _phase = Phase::Objective;
 };
 
 }  // namespace kitefight

@@ -2,6 +2,7 @@
 
 #include "engine/app/Random.h"
 #include "game/core/DataControllerSO.h"
+#include "game/gameplay/EnemyKite.h"
 #include "game/gameplay/EnemyKiteString.h"
 
 namespace kitefight {
@@ -28,6 +29,8 @@ void LevelManager::Start() {
         zPos = engine::Random::Range(kMinDepth, kMaxDepth);
         engine::GameObject& enemy =
             enemyTemplate->Instantiate({x, y, zPos}, engine::Quaternion::Identity(), gameObject().scene());
+        // Set before the enemy's start step draws its look.
+        enemy.GetComponent<EnemyKite>()->playerKite = dataController->selectedKite;
         currentEnemy = enemy.GetComponent<EnemyKiteString>();
         currentEnemy->SetStringStartPosition({x, 0.f, kAnchorDepth});
     }

@@ -46,6 +46,7 @@ void PlayerKiteManager::SetIsGathering(bool value) {
 
 void PlayerKiteManager::EndHoldAnimation() {
     isAnimating = false;
+    _holdTween.Kill();
     kiteAnimator->SetEnabled(false);
 }
 
@@ -53,7 +54,7 @@ void PlayerKiteManager::StartHoldAnimation() {
     if (isAnimating || isInPeecha) return;
     isAnimating = true;
     engine::Animator* animator = kiteAnimator;
-    engine::DoLocalRotate(*kite, {0.f, 0.f, 0.f}, kHoldRollResetSeconds).OnComplete([animator] {
+    _holdTween = engine::DoLocalRotate(*kite, {0.f, 0.f, 0.f}, kHoldRollResetSeconds).OnComplete([animator] {
         animator->SetEnabled(true);
     });
 }
@@ -100,10 +101,19 @@ void PlayerKiteManager::Update() {
 void PlayerKiteManager::AnouncePeechaStart(EnemyKite* enemy) {
     enemyKite = enemy;
     PeechaStartImage->SetActive(true);
+    // The bar still holds the last fight's end; this fight starts in the middle.
+    peechaProgressSlider->SetValue(kStartProgress);
     peechaProgressSlider->gameObject().SetActive(true);
-    if (dataController->showTutorial) StartCoroutine(Tutorial());
+    if (dataController->showTutorial) _hintRoutine = StartCoroutine(Tutorial());
     inputReader->DisableAllInput();
     StartCoroutine(StartPeecha());
+}
+
+void PlayerKiteManager::EndFightTexts() {
+    // Stopped too, so a hint still counting down cannot hide the next fight's hint.
+    StopCoroutine(_hintRoutine);
+    _hintRoutine = {};
+    peechaTutorial->SetActive(false);
 }
 
 engine::Routine PlayerKiteManager::Tutorial() {
@@ -127,8 +137,7 @@ engine::Routine PlayerKiteManager::StartPeecha() {
 void PlayerKiteManager::FightStep(float dt) {
     float rate = -kProgressRate;
     if (isReleasing || isPulling) {
-        isAnimating = false;
-        kiteAnimator->SetEnabled(false);
+        EndHoldAnimation();
         rate = kProgressRate;
     }
     peechaProgressSlider->SetValue(peechaProgressSlider->value() + rate * dt);
@@ -138,6 +147,9 @@ void PlayerKiteManager::FightStep(float dt) {
         isInPeecha = false;
         peechaTween.Kill();
         kiteString->PeechaLost();
+        EndFightTexts();
+        // The bar and its call to hold a button leave with the fight; the title tells the rest.
+        peechaProgressSlider->gameObject().SetActive(false);
         audioPlayer->PlaySfx(peechaLostSFX);
         PeechaLoseChannel->RaiseEvent();
         engine::GameObject* kiteObject = &kite->gameObject();
@@ -152,6 +164,7 @@ void PlayerKiteManager::FightStep(float dt) {
         inputReader->EnableGameplayInput();
         audioPlayer->PlaySfx(peechaWonSFX);
         peechaProgressSlider->gameObject().SetActive(false);
+        EndFightTexts();
         enemyKite->CutKite();
         kiteString->PeechaWon();
         PeechaWinChannel->RaiseEvent();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -76,11 +77,13 @@ public:
     PlayerKiteString* kiteString = nullptr;
     engine::Tween peechaTween;
 
-    // Bound to the release button: true when pressed, false when let go.
+    // Bound to the release button: true when pressed, false when let go. Letting go ends the hold
+    // animation at once, also when its roll reset is still running.
     void SetIsReleasing(bool value);
     // Bound to the pull button.
     void SetIsGathering(bool value);
-    // The string crossed an enemy string: announce the fight and start it a second later.
+    // The string crossed an enemy string: announce the fight and start it a second later. The bar shows
+    // the starting progress from the announcement on.
     void AnouncePeechaStart(EnemyKite* enemy);
 
     static float GetSignedEulerAngles(float angle) { return angle > 180.f ? angle - 360.f : angle; }
@@ -96,8 +99,15 @@ private:
     void EndHoldAnimation();
     void StartHoldAnimation();
     void FightStep(float dt);
+    // The fight is over, won or lost: its hint goes with it.
+    void EndFightTexts();
     engine::Routine Tutorial();
     engine::Routine StartPeecha();
+
+    // The roll reset that starts the hold animation; killed when the button is let go, so a short tap
+    // never switches the animator on after the fact.
+    engine::Tween _holdTween;
+    engine::RoutineHandle _hintRoutine;
 };
 
 }  // namespace kitefight

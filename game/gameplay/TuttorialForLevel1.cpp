@@ -1,6 +1,7 @@
 #include "game/gameplay/TuttorialForLevel1.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "game/core/DataControllerSO.h"
 
 namespace kitefight {
@@ -13,9 +14,19 @@ void TuttorialForLevel1::Start() {
     StartCoroutine(TutorialforL1());
 }
 
+bool TuttorialForLevel1::TargetShown() const {
+    return handTarget == nullptr || handTarget->activeInHierarchy();
+}
+
 engine::Routine TuttorialForLevel1::TutorialforL1() {
-    Imgaehand->SetActive(true);
-    co_await engine::WaitForSeconds{kHandSeconds};
+    // A hand pointing at nothing would point at whatever lies behind it.
+    double shown = 0.0;
+    while (shown < kHandSeconds) {
+        const bool visible = TargetShown();
+        Imgaehand->SetActive(visible);
+        co_await engine::NextFrame{};
+        if (visible) shown += engine::Time::deltaTime();
+    }
     Imgaehand->SetActive(false);
 }
 

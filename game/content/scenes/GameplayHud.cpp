@@ -111,7 +111,7 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
     Hud hud;
     GameObject& gameplayUI = ui::Fill(canvas, "GameplayUI");
     hud.gameplayUI = &gameplayUI;
-    ui::Stick(reg, gameplayUI, "Joystick");
+    hud.stick = &ui::Stick(reg, gameplayUI, "Joystick");
     hud.release = &StringButton(reg, gameplayUI, "ReleaseButton", "RELEASE", P::Icon::Release,
                                 {-480.f, -190.f}, kButtonBlue);
     hud.pull =

@@ -143,6 +143,7 @@ engine::GameObject& BuildGameplayCanvas(engine::Scene& scene);
 struct Hud {
     engine::GameObject* gameplayUI =
         nullptr;  // stick, string buttons, pause, counter; shown when play starts
+    engine::GameObject* stick = nullptr;  // the on-screen stick
     HoldButton* pull = nullptr;
     HoldButton* release = nullptr;
     engine::Button* pause = nullptr;
@@ -215,6 +216,6 @@ void WirePlayer(const PlayerRig& player, const Hud& hud, AudioPlayer& audioPlaye
 // The spawner and the level flow to the screen; the pause, panel and dialog buttons to the level flow.
 void WireLevelFlow(const LevelParts& level, const Hud& hud, const Hints& hints, const Panels& panels,
                    const GameplayAssets& assets);
-void WireTutorials(const Hints& hints, const GameplayAssets& assets);
+void WireTutorials(const Hints& hints, const Hud& hud, const GameplayAssets& assets);
 
 }  // namespace kitefight

@@ -26,7 +26,7 @@ void WireGameplay(const GameplayParts& parts, const GameplayAssets& assets) {
     WireAudioPlayer(*parts.audioPlayer, assets);
     WirePlayer(parts.player, parts.hud, *parts.audioPlayer, assets);
     WireLevelFlow(parts.level, parts.hud, parts.hints, parts.panels, assets);
-    WireTutorials(parts.hints, assets);
+    WireTutorials(parts.hints, parts.hud, assets);
 }
 
 void WireWorld(const WorldParts& world, const GameplayAssets& assets) {
@@ -122,9 +122,10 @@ void WireLevelFlow(const LevelParts& level, const Hud& hud, const Hints& hints, 
     OnClick(*panels.loseRestart, game, &GameManager::Restart);
 }
 
-void WireTutorials(const Hints& hints, const GameplayAssets& assets) {
+void WireTutorials(const Hints& hints, const Hud& hud, const GameplayAssets& assets) {
     hints.levelOneTutorial->dataController = assets.dataController;
     hints.levelOneTutorial->Imgaehand = hints.hand;
+    hints.levelOneTutorial->handTarget = hud.stick;  // the hand points at the stick
 }
 
 }  // namespace kitefight

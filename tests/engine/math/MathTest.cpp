@@ -134,9 +134,19 @@ TEST(MathfTest, SmoothDampConvergesAndHonoursTheSpeedLimit) {
     EXPECT_NEAR(x, 5.0f, 0.5f);  // one second at the capped speed
 }
 
-TEST(MathfTest, SmoothDampWithNoTimeStepStaysPut) {
+// No time passed: the value stays and so does the velocity it carries, for a float (which runs on the
+// vector spring) as for a vector.
+TEST(MathfTest, SmoothDampWithNoTimeStepKeepsTheValueAndTheVelocity) {
     float v = 2;
-    EXPECT_FLOAT_EQ(Mathf::SmoothDamp(3, 10, v, 0.3f, kInf, 0.0f), 3);
+    EXPECT_EQ(Mathf::SmoothDamp(3, 10, v, 0.3f, kInf, 0.0f), 3.0f);
+    EXPECT_EQ(v, 2.0f);
+    float capped = -4;
+    EXPECT_EQ(Mathf::SmoothDamp(3, -10, capped, 0.3f, 1.0f, 0.0f), 3.0f);
+    EXPECT_EQ(capped, -4.0f);
+
+    Vector3 w{1, -2, 0.5f};
+    EXPECT_EQ(Vector3::SmoothDamp({3, 4, 5}, {10, 0, 0}, w, 0.3f, kInf, 0.0f), (Vector3{3, 4, 5}));
+    EXPECT_EQ(w, (Vector3{1, -2, 0.5f}));
 }
 
 TEST(VectorTest, SmoothDampMovesStraightAndNeverOvershoots) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
 #include "engine/log/Log.h"
 #include "game/audio/AudioConfigurationSO.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         channel = &registry.Create<AudioCueEventChannelSO>("SFXChannel");
         cue = &registry.Create<AudioCueSO>("KiteCut");
+        cue->audioClipsGroup.audioClips.push_back(&registry.Create<engine::AudioClip>("Snip"));
         config = &registry.Create<AudioConfigurationSO>("SfxConfig");
     }
     engine::AssetRegistry registry;
@@ -102,6 +104,24 @@ TEST_F(AudioCueEventChannelSOTest, PlayRequestWithoutCueIsRefusedBeforeReachingH
             engine::LogLevel::Warning,
             "An AudioCue play event was requested on SFXChannel without an AudioCue; nothing was played."),
         1);
+}
+
+TEST_F(AudioCueEventChannelSOTest, PlayRequestForACueWithoutClipsIsRefusedBeforeReachingHandlers) {
+    FakeManager manager;
+    channel->OnAudioCuePlayRequested.Add(&manager, &FakeManager::Play);
+    AudioCueSO* silent = &registry.Create<AudioCueSO>("Silent");
+    EXPECT_EQ(channel->RaisePlayEvent(silent, config), AudioCueKey::Invalid);
+    EXPECT_EQ(manager.next, 0);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                        "An AudioCue play event was requested on SFXChannel for Silent, which has no clips; "
+                        "nothing was played."),
+              1);
+
+    // Given a clip, the same cue goes through.
+    silent->audioClipsGroup.audioClips.push_back(cue->audioClipsGroup.audioClips.front());
+    EXPECT_EQ(channel->RaisePlayEvent(silent, config), AudioCueKey(0, silent));
+    EXPECT_EQ(manager.next, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -33,6 +34,9 @@ protected:
         sfxConfig = &assets.Create<AudioConfigurationSO>("SfxConfig");
         theme = &assets.Create<AudioCueSO>("Theme");
         hit = &assets.Create<AudioCueSO>("Hit");
+        auto* clip = &assets.Create<engine::AudioClip>("Clip");
+        theme->audioClipsGroup.audioClips.push_back(clip);
+        hit->audioClipsGroup.audioClips.push_back(clip);
         menuScene = &assets.Create<GameSceneSO>("Menu");
         menuScene->musicTrack = theme;
         Listen(*musicChannel, musicRequests);

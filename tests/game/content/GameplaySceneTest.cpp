@@ -229,6 +229,11 @@ protected:
 };
 
 TEST_P(GameplayButtonTest, DoesWhatItSays) {
+    // Play the level first: the game pauses only while a level is being played.
+    FindPlayerData(world)->showTutorial = false;
+    game->StartGame();
+    for (int i = 0; i < 120 && !game->CanPause(); ++i) world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(game->CanPause());
     if (GetParam().pausedFirst) game->Pause();
     std::vector<GameObject*> found;
     scene->FindAllNamed(GetParam().object, found);

@@ -84,7 +84,7 @@ TEST(DataControllerSOTest, LoadSavedSettingsCopiesTheRecordAndSharesItsLists) {
     record.showTutorial = false;
 
     DataControllerSO data;
-    data.UnlockedEnvironmentIds().push_back("lost");
+    data.UnlockedEnvironmentIds().push_back("e0");
     data.LoadSavedSettings(record);
 
     EXPECT_TRUE(data.isDataLoaded);
@@ -98,11 +98,31 @@ TEST(DataControllerSOTest, LoadSavedSettingsCopiesTheRecordAndSharesItsLists) {
     data.UnlockedKiteIds().push_back("k2");
     EXPECT_EQ(*record._unlockedKiteIds, (IdList{"k1", "k2"}))
         << "the record sees additions made through the asset";
-    // The record never had an environment list: one empty list now belongs to both.
+    // The record never had an environment list: it takes the asset's own, and nothing is lost.
     ASSERT_NE(record._unlockedEnvironmentIds, nullptr);
-    EXPECT_TRUE(data.UnlockedEnvironmentIds().empty());
+    EXPECT_EQ(record._unlockedEnvironmentIds, data.SharedUnlockedEnvironmentIds());
+    EXPECT_EQ(data.UnlockedEnvironmentIds(), IdList{"e0"});
     data.UnlockedEnvironmentIds().push_back("e1");
-    EXPECT_EQ(*record._unlockedEnvironmentIds, IdList{"e1"});
+    EXPECT_EQ(*record._unlockedEnvironmentIds, (IdList{"e0", "e1"}));
+}
+
+TEST(DataControllerSOTest, ARecordWithNoListsTakesTheAssetsListsAndKeepsThem) {
+    DataControllerSO data;
+    data.UnlockedKiteIds().push_back("k0");
+    data.UnlockedReelIds().push_back("r0");
+    const auto kites = data.SharedUnlockedKiteIds();
+    const auto reels = data.SharedUnlockedReelIds();
+    const auto environments = data.SharedUnlockedEnvironmentIds();
+    Record record;  // as read from a file that carries none of the three keys
+    data.LoadSavedSettings(record);
+
+    EXPECT_EQ(record._unlockedKiteIds, kites);
+    EXPECT_EQ(record._unlockedReelIds, reels);
+    EXPECT_EQ(record._unlockedEnvironmentIds, environments);
+    EXPECT_EQ(data.SharedUnlockedKiteIds(), kites) << "the asset keeps its list object";
+    EXPECT_EQ(data.UnlockedKiteIds(), IdList{"k0"});
+    EXPECT_EQ(data.UnlockedReelIds(), IdList{"r0"});
+    EXPECT_TRUE(data.UnlockedEnvironmentIds().empty());
 }
 
 using nlohmann::json;

@@ -10,7 +10,15 @@
 namespace kitefight::gameplaytest {
 namespace {
 
-using GameManagerTest = LevelFlowTest;
+class GameManagerTest : public LevelFlowTest {
+protected:
+    // Closes the objective dialog (no tutorial) and waits for play to begin.
+    void Play() {
+        game->StartGame();
+        Run(0.6);
+        ASSERT_TRUE(game->CanPause());
+    }
+};
 
 struct StartCase {
     const char* name;
@@ -96,6 +104,7 @@ TEST_F(GameManagerTest, TheWinThatReachesTheTargetShowsTheTitleAndThePanelOneSec
 TEST_F(GameManagerTest, PausingBetweenTheLastWinAndThePanelHoldsThePanelBack) {
     StartLevel(0);
     Run(0.5);
+    Play();
     Win(5);
     game->Pause();
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
@@ -201,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextTest,
 
 TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
     StartLevel(0);
+    Play();
     game->Pause();
+    ASSERT_EQ(engine::Time::timeScale(), 0.f);
     game->Home();
     ASSERT_EQ(menuLoads.size(), 1u);
     EXPECT_EQ(menuLoads[0].scene, menuScene);
@@ -212,7 +223,9 @@ TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
 
 TEST_F(GameManagerTest, RestartWhilePausedReplaysTheSameLevel) {
     StartLevel(6, 6);
+    Play();
     game->Pause();
+    ASSERT_EQ(engine::Time::timeScale(), 0.f);
     game->Restart();
     ASSERT_EQ(gameplayLoads.size(), 1u);
     EXPECT_EQ(gameplayLoads[0].scene, gameplayScene);
@@ -224,10 +237,107 @@ TEST_F(GameManagerTest, RestartWhilePausedReplaysTheSameLevel) {
 
 TEST_F(GameManagerTest, NextLeavesThePausedClockAlone) {
     StartLevel(1);
+    Play();
     game->Pause();
     game->Next();
     EXPECT_EQ(gameplayLoads.at(0).timeScaleAtRequest, 0.f);
 }
+
+// The clock and the input reader live across scenes: a level left paused, or with the stick live,
+// must not hand either on to the next.
+TEST_F(GameManagerTest, ALevelStartsWithTheClockRunningAndGameplayInputOff) {
+    engine::Time::SetTimeScale(0.f);
+    input->EnableGameplayInput();
+    data->selectedLevel = 1;
+    data->showTutorial = false;
+    level->SetActive(true);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(GameplayInputOn());
+    Tick();
+    Run(0.6);
+    EXPECT_FLOAT_EQ(game->objectiveDialog->localScale().x, 1.f) << "the dialog grows in on a running clock";
+    EXPECT_FALSE(GameplayInputOn()) << "input waits for the dialog to close";
+}
+
+TEST_F(GameManagerTest, TheObjectiveDialogsButtonActsOnce) {
+    StartLevel(0, 0, true);
+    Run(0.6);
+    game->StartGame();
+    Run(0.2);
+    game->StartGame();  // a second tap while the dialog shrinks
+    Run(0.4);
+    EXPECT_FLOAT_EQ(game->objectiveDialog->localScale().x, 0.f);
+    Run(11.0);
+    ASSERT_TRUE(game->ScissorForL1->activeSelf());
+    game->ScissorForL1->SetActive(false);  // the player closes the scissor tip
+    Run(2.0);
+    EXPECT_FALSE(game->ScissorForL1->activeSelf()) << "no second tutorial brings it back";
+    game->StartGame();  // long after: still nothing
+    Run(0.6);
+    EXPECT_FLOAT_EQ(game->objectiveDialog->localScale().x, 0.f);
+    EXPECT_TRUE(game->gameplayUI->activeSelf());
+}
+
+// Where in a level the pause is asked for, and whether it is taken.
+class PauseRuleTest;
+struct PauseCase {
+    const char* name;
+    void (*reach)(PauseRuleTest&);
+    bool pauses;
+};
+
+class PauseRuleTest : public GameManagerTest, public ::testing::WithParamInterface<PauseCase> {
+public:
+    void CloseDialog(double seconds) {
+        game->StartGame();
+        Run(seconds);
+    }
+    void WinLevel() { Win(kKites); }
+    void LoseFight() { loseChannel->RaiseEvent(); }
+    void Wait(double seconds) { Run(seconds); }
+};
+
+TEST_P(PauseRuleTest, TheGamePausesOnlyWhileTheLevelIsPlayed) {
+    StartLevel(0);
+    Run(0.6);
+    GetParam().reach(*this);
+    const bool winPanel = game->gameWinPanel->activeSelf();
+    const bool losePanel = game->gameLosePanel->activeSelf();
+    EXPECT_EQ(game->CanPause(), GetParam().pauses);
+    game->Pause();
+    EXPECT_EQ(game->pausePanel->activeSelf(), GetParam().pauses);
+    EXPECT_EQ(engine::Time::timeScale(), GetParam().pauses ? 0.f : 1.f);
+    EXPECT_EQ(game->gameWinPanel->activeSelf(), winPanel);
+    EXPECT_EQ(game->gameLosePanel->activeSelf(), losePanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PauseRuleTest,
+                         ::testing::Values(PauseCase{"ObjectiveDialogUp", [](PauseRuleTest&) {}, false},
+                                           PauseCase{"ObjectiveDialogClosing",
+                                                     [](PauseRuleTest& t) { t.CloseDialog(0.3); }, false},
+                                           PauseCase{"Playing", [](PauseRuleTest& t) { t.CloseDialog(0.6); },
+                                                     true},
+                                           PauseCase{"EndTitleBeforeItsPanel",
+                                                     [](PauseRuleTest& t) {
+                                                         t.CloseDialog(0.6);
+                                                         t.WinLevel();
+                                                     },
+                                                     true},
+                                           PauseCase{"UnderTheWinPanel",
+                                                     [](PauseRuleTest& t) {
+                                                         t.CloseDialog(0.6);
+                                                         t.WinLevel();
+                                                         t.Wait(1.1);
+                                                     },
+                                                     false},
+                                           PauseCase{"UnderTheLosePanel",
+                                                     [](PauseRuleTest& t) {
+                                                         t.CloseDialog(0.6);
+                                                         t.LoseFight();
+                                                         t.Wait(1.1);
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, ListensToTheFightResultsOnlyWhileEnabled) {
     StartLevel(0);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
 
@@ -9,6 +13,12 @@ namespace {
 // The player's string runs from the origin along +z; these enemies' strings cross it at right angles.
 class KiteFightTest : public PlayerKiteTest {
 protected:
+    // The fight's cues carry a clip, like every cue of the game, so their requests go through.
+    KiteFightTest() {
+        auto* clip = &world.assets().Create<engine::AudioClip>("FightClip");
+        for (AudioCueSO* cue : {duringCue, wonCue, lostCue}) cue->audioClipsGroup.audioClips.push_back(clip);
+    }
+
     EnemyKite& CrossingEnemy(float depth, float height = 0.f) {
         return PlaceEnemy({5.f, height, depth}, {-5.f, height, depth});
     }
@@ -143,15 +153,74 @@ TEST_F(KiteFightTest, ButtonsStillChangeTheStringLengthDuringTheFight) {
     EXPECT_FALSE(animator->enabled());  // no hold animation while fighting
 }
 
-TEST_F(KiteFightTest, WithTheTutorialDueTheHintStaysFiveSeconds) {
+TEST_F(KiteFightTest, WithTheTutorialDueTheHintStaysFiveSecondsWhileTheFightLasts) {
     data->showTutorial = true;
     CrossingEnemy(15.f);
     Tick();
     EXPECT_TRUE(hint->activeSelf());
-    Run(4.9);
+    // Held every other frame, the bar stays near the middle and the fight goes on past five seconds.
+    int frame = 0;
+    const auto fight = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
+            manager->SetIsGathering(frame++ % 2 == 0);
+            Tick();
+        }
+    };
+    fight(4.9);
     EXPECT_TRUE(hint->activeSelf());
-    Run(0.2);
+    fight(0.2);
     EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(manager->isInPeecha);
+}
+
+struct EndCase {
+    const char* name;
+    bool hold;  // held: won; idle: lost
+};
+
+class FightEndTest : public KiteFightTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FightEndTest, TheFightsTextsLeaveWithTheFight) {
+    data->showTutorial = true;
+    CrossingEnemy(15.f, 4.f);
+    kite->transform().SetLocalPosition({0.f, 8.f, kStartLength});
+    RaiseCounter win(*winChannel);
+    RaiseCounter lose(*loseChannel);
+    StartFight();
+    manager->SetIsReleasing(GetParam().hold);
+    FightUntilDecided(win, lose);
+    ASSERT_EQ(win.count, GetParam().hold ? 1 : 0);
+    ASSERT_EQ(lose.count, GetParam().hold ? 0 : 1);
+    EXPECT_FALSE(hint->activeSelf()) << "the hint goes at once, not when its five seconds are up";
+    EXPECT_FALSE(slider->gameObject().activeSelf()) << "the bar and its call to hold a button go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, FightEndTest,
+                         ::testing::Values(EndCase{"Won", true}, EndCase{"Lost", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KiteFightTest, TheNextFightStartsFromTheMiddleAndKeepsItsOwnHint) {
+    data->showTutorial = true;
+    CrossingEnemy(15.f);
+    RaiseCounter win(*winChannel);
+    RaiseCounter lose(*loseChannel);
+    StartFight();
+    manager->SetIsReleasing(true);
+    FightUntilDecided(win, lose);
+    ASSERT_EQ(win.count, 1);
+    manager->SetIsReleasing(false);
+    ASSERT_FLOAT_EQ(slider->value(), 1.f);  // where the won fight left the bar
+
+    CrossingEnemy(20.f);
+    Tick();
+    ASSERT_TRUE(string->isPeechaStarted);
+    EXPECT_TRUE(slider->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "from the announcement's first frame";
+    EXPECT_TRUE(hint->activeSelf());
+    // The first fight's hint would have run out about now; the second one's stays.
+    Run(1.0);
+    EXPECT_TRUE(hint->activeSelf());
+    EXPECT_NEAR(slider->value(), 0.5f, 0.01f);
 }
 
 TEST_F(KiteFightTest, OfTwoCrossedStringsTheOneNearestTheHandIsFought) {

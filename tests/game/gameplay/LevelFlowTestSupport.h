@@ -56,7 +56,7 @@ protected:
             const Hints hints = BuildHints(world.assets(), built, canvas);
             const Panels panels = BuildPanels(world.assets(), canvas);
             WireLevelFlow(parts, hud, hints, panels, gameAssets);
-            WireTutorials(hints, gameAssets);
+            WireTutorials(hints, hud, gameAssets);
             level = parts.root;
             game = parts.game;
             level->SetActive(false);  // woken by StartLevel

@@ -108,6 +108,46 @@ TEST_F(LevelManagerTest, ALevelOfNoEnemiesPlacesNone) {
     EXPECT_TRUE(Enemies().empty());
 }
 
+TEST_F(LevelManagerTest, EnemiesWearTheOtherKitesNeverThePlayersOwn) {
+    engine::Sprite* own = &world.assets().Create<engine::Sprite>("OwnLook");
+    engine::Sprite* other1 = &world.assets().Create<engine::Sprite>("OtherLook1");
+    engine::Sprite* other2 = &world.assets().Create<engine::Sprite>("OtherLook2");
+    data->selectedKite = own;
+    int worn1 = 0;
+    int worn2 = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        world.scenes().UnloadAll();
+        scene = world.scenes().LoadSceneNow("Gameplay");
+        engine::Random::Seed(seed);
+        data->selectedLevel = 0;
+        AddSpawner({5});
+        Tick();  // placed; their looks are drawn when they start, in the next frame
+        for (EnemyKite* enemy : Enemies()) {
+            EXPECT_EQ(enemy->playerKite, own);
+            enemy->availableKites = {other1, own, other2};
+        }
+        Tick();
+        for (EnemyKite* enemy : Enemies()) {
+            EXPECT_NE(enemy->kiteRenderer->sprite, own);
+            worn1 += enemy->kiteRenderer->sprite == other1 ? 1 : 0;
+            worn2 += enemy->kiteRenderer->sprite == other2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(worn1 + worn2, 30);
+    EXPECT_GT(worn1, 0) << "each other look is drawn";
+    EXPECT_GT(worn2, 0);
+}
+
+TEST_F(LevelManagerTest, WhenThePlayersKiteIsTheOnlyLookTheEnemiesWearItToo) {
+    data->selectedKite = enemyLook;
+    data->selectedLevel = 0;
+    AddSpawner({3});
+    Run(2 * kFrame);
+    ASSERT_EQ(Enemies().size(), 3u);
+    for (EnemyKite* enemy : Enemies()) EXPECT_EQ(enemy->kiteRenderer->sprite, enemyLook);
+}
+
 TEST_F(LevelManagerTest, ACutEnemyKeepsItsBoxUntilItIsGone) {
     EnemyKite& enemy = PlaceEnemy({3.f, 6.1f, 130.f}, {3.f, 0.f, 95.f});
     Tick();

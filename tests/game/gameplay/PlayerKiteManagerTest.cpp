@@ -158,5 +158,33 @@ TEST_F(PlayerKiteTest, HoldingAStringButtonResetsTheRollThenPlaysTheHoldAnimatio
     EXPECT_FALSE(manager->isAnimating);
 }
 
+struct TapCase {
+    const char* name;
+    void (PlayerKiteManager::*set)(bool);
+};
+
+class ShortTapTest : public PlayerKiteTest, public ::testing::WithParamInterface<TapCase> {};
+
+// Let go before the roll reset ends: the animator must not come on when the reset completes.
+TEST_P(ShortTapTest, LettingGoBeforeTheRollResetEndsKeepsTheAnimatorOff) {
+    kite->transform().SetLocalEulerAngles({0.f, 0.f, 60.f});
+    (manager->*GetParam().set)(true);
+    Run(0.1);
+    (manager->*GetParam().set)(false);
+    Run(0.5);
+    EXPECT_FALSE(animator->enabled());
+    EXPECT_FALSE(manager->isAnimating);
+
+    // The next hold starts its own reset and its animation as usual.
+    (manager->*GetParam().set)(true);
+    Run(0.35);
+    EXPECT_TRUE(animator->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ShortTapTest,
+                         ::testing::Values(TapCase{"Pull", &PlayerKiteManager::SetIsGathering},
+                                           TapCase{"Release", &PlayerKiteManager::SetIsReleasing}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kitefight::gameplaytest

@@ -118,6 +118,36 @@ TEST_F(HandHintTest, OnTheFirstLevelTheHandShowsForSixSecondsWhateverTheTutorial
     EXPECT_FALSE(hand->activeSelf());
 }
 
+// The hand points at the stick, which shows only when the objective dialog has closed.
+TEST_F(HandHintTest, TheHandWaitsForTheWidgetItPointsAtAndCountsOnlyWhileItIsShown) {
+    engine::GameObject& stick = scene->CreateObject("Joystick");
+    stick.SetActive(false);
+    holder->GetComponent<TuttorialForLevel1>()->handTarget = &stick;
+    data->selectedLevel = 0;
+    hand->SetActive(false);
+    holder->SetActive(true);
+    Run(8.0);  // the objective dialog is up
+    EXPECT_FALSE(hand->activeSelf());
+
+    stick.SetActive(true);
+    Tick();
+    EXPECT_TRUE(hand->activeSelf());
+    Run(3.0);
+    stick.SetActive(false);  // gone for a while: so is the hand, and its time stands still
+    Tick();
+    EXPECT_FALSE(hand->activeSelf());
+    Run(4.0);
+    stick.SetActive(true);
+    Tick();
+    EXPECT_TRUE(hand->activeSelf());
+    Run(2.8);
+    EXPECT_TRUE(hand->activeSelf());
+    Run(0.3);
+    EXPECT_FALSE(hand->activeSelf());
+    Run(2.0);
+    EXPECT_FALSE(hand->activeSelf()) << "shown once, for six seconds in all";
+}
+
 TEST_F(HandHintTest, OnOtherLevelsTheHandIsHiddenAtOnce) {
     for (int level : {1, 2, 9}) {
         SCOPED_TRACE(level);
