@@ -27,14 +27,12 @@
 #include "game/audio/AudioCueEventChannelSO.h"
 #include "game/audio/AudioCueSO.h"
 #include "game/audio/AudioPlayer.h"
+#include "game/content/pictures/Pictures.h"
+#include "game/content/scenes/GameContent.h"
+#include "game/content/scenes/UiKit.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayLayout.h"
 #include "game/content/tables/Levels.h"
-#include "game/content/scenes/GameContent.h"
-#include "game/ui/HoldButton.h"
-#include "game/ui/KeyShortcut.h"
-#include "game/content/pictures/Pictures.h"
-#include "game/content/scenes/UiKit.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSceneSO.h"
@@ -50,6 +48,10 @@
 #include "game/gameplay/PlayerKiteManager.h"
 #include "game/gameplay/PlayerKiteString.h"
 #include "game/gameplay/TuttorialForLevel1.h"
+#include "game/ui/DialogKeys.h"
+#include "game/ui/HoldButton.h"
+#include "game/ui/KeyShortcut.h"
+#include "game/ui/PauseOnFocusLoss.h"
 
 namespace kitefight {
 
@@ -303,7 +305,9 @@ void BuildGameplayScene(engine::Scene& scene) {
             P::IconPicture(reg, "Icon_Pause", P::Icon::Pause, 96));
         auto& escape = gameplayUI.AddComponent<KeyShortcut>();
         escape.key = engine::Key::Escape;
+        escape.button = engine::GamepadButton::East;
         escape.onPressed = [&game] { game.Pause(); };
+        gameplayUI.AddComponent<PauseOnFocusLoss>().pause = [&game] { game.Pause(); };
 
         GameObject& counter =
             ui::Node(gameplayUI, "KiteCounter", ui::kTopLeft, {200.f, 100.f}, {320.f, 120.f});
@@ -370,7 +374,7 @@ void BuildGameplayScene(engine::Scene& scene) {
              ui::kTop, {0.f, 330.f}, {1000.f, 150.f});
     {
         // The scissor hint stays until the player closes it.
-        ui::Button(
+        scissorHint.AddComponent<DialogKeys>().submit = &ui::Button(
             scissorHint, "ScissorHintOkButton", ButtonSprite(reg, "Button_SmallGreen", 160, 70, kButtonGreen),
             ui::kBottomRight, {-100.f, -10.f}, {160.f, 70.f},
             [&scissorHint] { scissorHint.SetActive(false); }, nullptr, "OK", 36.f);
@@ -390,8 +394,14 @@ void BuildGameplayScene(engine::Scene& scene) {
         ui::Label(dialog, "ObjectiveText", "", ui::kCentre, {0.f, -10.f}, {880.f, 140.f}, 50.f);
         ui::Button(
             dialog, "PlayButton", ButtonSprite(reg, "Button_Green", 360, 120, kButtonGreen), ui::kBottom,
-            {0.f, -110.f}, {360.f, 120.f}, [&game] { game.StartGame(); },
+            {0.f, -110.f}, {360.f, 120.f},
+            // The dialog stays on screen while it shrinks away: its keys go at once.
+            [&game, &dialog] {
+                dialog.GetComponent<DialogKeys>()->SetEnabled(false);
+                game.StartGame();
+            },
             P::IconPicture(reg, "Icon_Play", P::Icon::Play, 96), "PLAY", 52.f);
+        dialog.AddComponent<DialogKeys>().submit = dialog.Find("PlayButton")->GetComponent<engine::Button>();
         dialog.transform().SetLocalScale({0.f, 0.f, 0.f});
     }
 
@@ -422,6 +432,8 @@ void BuildGameplayScene(engine::Scene& scene) {
            [&game] { game.Restart(); });
     button(pauseBox, "PauseHomeButton", "Home", P::Icon::Home, kButtonOrange, {185.f, -100.f},
            [&game] { game.Home(); });
+    auto& pauseKeys = pauseBox.AddComponent<DialogKeys>();
+    pauseKeys.submit = pauseKeys.cancel = pauseBox.Find("ResumeButton")->GetComponent<engine::Button>();
 
     GameObject& winBox = panel("GameWinPanel", "You cut them all!", {1200.f, 560.f});
     auto& winCount = ui::Label(winBox, "GameWinKitesCountText", "", ui::kCentre, {0.f, -20.f}, {600.f, 110.f},
@@ -432,6 +444,7 @@ void BuildGameplayScene(engine::Scene& scene) {
            [&game] { game.Restart(); });
     button(winBox, "WinNextButton", "Next", P::Icon::Next, kButtonGreen, {380.f, -100.f},
            [&game] { game.Next(); });
+    winBox.AddComponent<DialogKeys>().submit = winBox.Find("WinNextButton")->GetComponent<engine::Button>();
 
     GameObject& loseBox = panel("GameLosePanel", "Your string was cut", {1100.f, 560.f});
     auto& loseCount = ui::Label(loseBox, "GameLoseKitesCountText", "", ui::kCentre, {0.f, -20.f},
