@@ -65,9 +65,13 @@ void DialogKeys::OnEnable() {
     AnswerAll(kSubmitKeys, kSubmitButton);
     AnswerAll(kCancelKeys, kCancelButton);
     Open().push_back(this);
+    if (untilSubmitted && submit != nullptr) submit->onClick.Add(this, [this] { OnSubmitted(); });
 }
 
+void DialogKeys::OnSubmitted() { SetEnabled(false); }
+
 void DialogKeys::OnDisable() {
+    if (untilSubmitted && submit != nullptr) submit->onClick.Remove(this);
     auto& open = Open();
     if (auto it = std::find(open.begin(), open.end(), this); it != open.end()) open.erase(it);
 }

@@ -23,6 +23,9 @@ class DialogKeys : public engine::Component {
 public:
     engine::Button* submit = nullptr;
     engine::Button* cancel = nullptr;
+    // For a dialog that stays active after its main button is clicked (the objective dialog shrinks
+    // away): its keys go with that first click, by key or by pointer.
+    bool untilSubmitted = false;
 
     static constexpr engine::Key kSubmitKeys[] = {engine::Key::Enter, engine::Key::Space};
     static constexpr engine::Key kCancelKeys[] = {engine::Key::Escape};
@@ -41,6 +44,7 @@ protected:
     void Update() override;
 
 private:
+    void OnSubmitted();
     bool Uses(engine::Key key) const;
     bool Uses(engine::GamepadButton button) const;
     // True when one of the keys or the button has a press no reader has answered; answers them all.

@@ -394,14 +394,11 @@ void BuildGameplayScene(engine::Scene& scene) {
         ui::Label(dialog, "ObjectiveText", "", ui::kCentre, {0.f, -10.f}, {880.f, 140.f}, 50.f);
         ui::Button(
             dialog, "PlayButton", ButtonSprite(reg, "Button_Green", 360, 120, kButtonGreen), ui::kBottom,
-            {0.f, -110.f}, {360.f, 120.f},
-            // The dialog stays on screen while it shrinks away: its keys go at once.
-            [&game, &dialog] {
-                dialog.GetComponent<DialogKeys>()->SetEnabled(false);
-                game.StartGame();
-            },
+            {0.f, -110.f}, {360.f, 120.f}, [&game] { game.StartGame(); },
             P::IconPicture(reg, "Icon_Play", P::Icon::Play, 96), "PLAY", 52.f);
-        dialog.AddComponent<DialogKeys>().submit = dialog.Find("PlayButton")->GetComponent<engine::Button>();
+        auto& dialogKeys = dialog.AddComponent<DialogKeys>();
+        dialogKeys.submit = dialog.Find("PlayButton")->GetComponent<engine::Button>();
+        dialogKeys.untilSubmitted = true;
         dialog.transform().SetLocalScale({0.f, 0.f, 0.f});
     }
 

@@ -139,6 +139,28 @@ TEST_F(DialogKeysTest, APressFromBeforeTheDialogCameUpOrOnADisabledButtonDoesNot
     EXPECT_EQ(dialog.submits, 0);
 }
 
+TEST_F(DialogKeysTest, ADialogThatStaysAfterItsButtonLetsGoOfTheKeysAtTheFirstClick) {
+    for (const bool byPointer : {false, true}) {
+        SCOPED_TRACE(byPointer ? "pointer" : "key");
+        Dialog dialog;
+        Build(dialog, byPointer ? "ObjectiveByPointer" : "ObjectiveByKey");
+        dialog.keys->untilSubmitted = true;
+        dialog.object->SetActive(true);
+        Tick();
+        if (byPointer)
+            dialog.keys->submit->onClick.Invoke();
+        else
+            KeyTap(Key::Space);
+        Tick();
+        EXPECT_EQ(dialog.submits, 1);
+        EXPECT_FALSE(DialogKeys::Claims(Key::Space)) << "Space pulls again while the dialog shrinks away";
+        KeyTap(Key::Enter);
+        Tick();
+        EXPECT_EQ(dialog.submits, 1);
+        dialog.object->SetActive(false);
+    }
+}
+
 // The pause shortcut (Escape) stays live under the pause dialog, whose back key is Escape too: one
 // Escape resumes and does not pause again, whichever of the two updates first.
 class DialogOverShortcutTest : public DialogKeysTest, public ::testing::WithParamInterface<bool> {};
