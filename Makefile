@@ -4,10 +4,12 @@
 #   make headless [ARGS="--script tests/e2e/x.json"] build and run without window or sound
 #   make test  [WERROR=1] [TEST_ARGS="-R Tween"]     build and run every test
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
+#   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, ci; default debug), ARGS, WERROR (1 = warnings are
-# errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores).
+# errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores), OUT
+# (the contact sheet's file, default: contact-sheet.png in the preset's build folder).
 
 PRESET ?= debug
 BENCH_PRESET ?= release
@@ -19,10 +21,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE ?= cmake
 CTEST ?= ctest
 CLANG_FORMAT ?= clang-format
+CLANG_FORMAT_MAJOR := 14
 
 BUILD_ROOT := build
 GAME_BIN = $(BUILD_ROOT)/$(PRESET)/kitefight
 BENCH_BIN = $(BUILD_ROOT)/$(BENCH_PRESET)/bench/kitefight_bench
+CONTACT_SHEET_BIN = $(BUILD_ROOT)/$(PRESET)/kitefight_contact_sheet
+OUT ?= $(BUILD_ROOT)/$(PRESET)/contact-sheet.png
 
 ifneq ($(filter 1 ON on yes true,$(WERROR)),)
 WERROR_FLAG := -DKF_WERROR=ON
@@ -32,7 +37,7 @@ else
 WERROR_FLAG :=
 endif
 
-SOURCE_DIRS := app engine game tests bench
+SOURCE_DIRS := app engine game tests bench tools
 
 # configure-and-build PRESET [TARGET]
 # The inner build runs its own make with its own job count, so this make's flags (and its
@@ -48,7 +53,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench clean format format-check deps help
+.PHONY: build run headless test bench contact-sheet clean format format-check deps help
 
 deps:
 	@bash scripts/install-deps
@@ -76,17 +81,29 @@ bench: deps
 	$(call configure-and-build,$(BENCH_PRESET),kitefight_bench)
 	$(BENCH_BIN) $(ARGS)
 
+# The file name is passed as one argument, after ./ when it could read as an option.
+contact-sheet: deps
+	$(call configure-and-build,$(PRESET),kitefight_contact_sheet)
+	$(CONTACT_SHEET_BIN) '$(if $(filter -%,$(OUT)),./)$(subst ','\'',$(OUT))'
+
 clean:
 	rm -rf $(BUILD_ROOT)
 	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
 
+# .clang-format is written for clang-format $(CLANG_FORMAT_MAJOR); other versions lay code out
+# differently, so both targets refuse them.
+define require-clang-format
+	@command -v $(CLANG_FORMAT) >/dev/null || { echo "clang-format not found (make deps, or sudo apt-get install clang-format)" >&2; exit 1; }
+	@$(CLANG_FORMAT) --version | grep -q 'version $(CLANG_FORMAT_MAJOR)\.' || { echo "format needs clang-format $(CLANG_FORMAT_MAJOR), found: $$($(CLANG_FORMAT) --version)" >&2; exit 1; }
+endef
+
 format:
-	@command -v $(CLANG_FORMAT) >/dev/null || { echo "clang-format not found (sudo apt-get install clang-format)" >&2; exit 1; }
+	$(require-clang-format)
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) -i
 
 format-check:
-	@command -v $(CLANG_FORMAT) >/dev/null || { echo "clang-format not found (sudo apt-get install clang-format)" >&2; exit 1; }
+	$(require-clang-format)
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,10s/^# \{0,1\}//p' Makefile
+	@sed -n '1,12s/^# \{0,1\}//p' Makefile

@@ -36,7 +36,7 @@ std::string CommandLine::Usage() {
            "  --seed N           seed the game's random generator\n"
            "  --data-dir DIR     keep the save file and other data in DIR\n"
            "  --fresh-data       start as a first run: forget the game's files in the data folder\n"
-           "  --dt S             headless frame step in seconds (default 1/60)\n"
+           "  --dt S             headless frame step in seconds, 0.0001 to 1 (default 1/60)\n"
            "  --scene NAME       developer option: start straight in a scene (e.g. Gameplay)\n"
            "  --level N          developer option: level number 0-9 for --scene Gameplay\n";
 }
@@ -87,8 +87,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (flag == "--dt") {
             if (!value(v)) return false;
             double dt = 0;
-            if (!ParseDouble(v, dt) || dt <= 0.0 || dt > 1.0) {
-                error = "--dt expects a frame step in seconds, above 0 and at most 1, not '" + v + "'";
+            if (!ParseDouble(v, dt) || dt < kMinDt || dt > kMaxDt) {
+                error = "--dt expects a frame step in seconds, from 0.0001 to 1, not '" + v + "'";
                 return false;
             }
             out.dt = dt;

@@ -9,6 +9,10 @@ namespace kitefight {
 
 // The options of the kitefight executable.
 struct CommandLine {
+    // The headless frame step's range: finer would make a script's day of steps endless.
+    static constexpr double kMinDt = 1e-4;
+    static constexpr double kMaxDt = 1.0;
+
     bool help = false;
     bool version = false;
     bool headless = false;

@@ -91,11 +91,12 @@ int RunGame(const std::vector<std::string>& args) {
 
     std::optional<ScriptRunner> runner;
     if (options.script) {
-        runner.emplace();
-        if (!ScriptRunner::Load(*options.script, *runner, error)) {
+        Script script;
+        if (!Script::Load(*options.script, script, error)) {
             std::fprintf(stderr, "script: %s\n", error.c_str());
             return 2;
         }
+        runner.emplace(std::move(script));
     }
 
     if (!ChooseDataFolder(options, error)) {
@@ -146,20 +147,33 @@ int RunGame(const std::vector<std::string>& args) {
         if (runner) runner->Attach(world);
 
         int64_t frames = 0;
+        bool stepFailed = false;
         while (!engine::Application::quitRequested()) {
-            if (options.frames && frames >= *options.frames) break;
             const double seconds = platform->FrameSeconds();
             if (runner) {
+                // Steps that take no time still run on the frame limit: they need no further frame.
                 const ScriptRunner::Status s = runner->BeforeFrame(seconds);
                 if (s == ScriptRunner::Status::Done) break;
                 if (s == ScriptRunner::Status::Failed) {
-                    status = 3;
+                    stepFailed = true;
                     break;
                 }
             }
+            if (options.frames && frames >= *options.frames) break;
             world.Tick(seconds);
             ++frames;
             platform->Pace(engine::Application::targetFrameRate());
+        }
+        if (runner && !runner->finished()) {
+            // A script that did not get to its end has not passed; a failed step has said why.
+            if (!stepFailed) {
+                std::fprintf(stdout, "script: stopped after %lld frames (%s), at step %zu of %zu\n",
+                             static_cast<long long>(frames),
+                             engine::Application::quitRequested() ? "the game quit" : "--frames",
+                             runner->stepNumber(), runner->stepCount());
+                std::fflush(stdout);
+            }
+            status = 3;
         }
         if (runner) runner->Detach();
         world.scenes().UnloadAll();

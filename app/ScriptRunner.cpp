@@ -1,17 +1,19 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <type_traits>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Pointer.h"
+#include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/time/Time.h"
@@ -20,13 +22,12 @@
 #include "engine/ui/WidgetQuery.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/core/DataControllerSO.h"
-#include "game/core/EnvironmentSO.h"
 
 namespace kitefight {
 
 using nlohmann::json;
 
-// Keeps the log lines of the run so that "until log" can look for a text.
+// Keeps the log lines since the last condition an "until" met, so that "until log" can look for a text.
 class ScriptRunner::LogTap final : public engine::LogSink {
 public:
     LogTap() { engine::Log::AddSink(this); }
@@ -37,75 +38,18 @@ public:
 
 namespace {
 
-const std::set<std::string> kStepKinds = {"run", "until", "click",  "press", "release",   "drag",
-                                          "key", "stick", "expect", "dump",  "screenshot"};
-
-bool CheckStep(const json& step, size_t number, std::string& error) {
-    auto fail = [&](const std::string& why) {
-        error = "step " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    if (!step.is_object() || step.empty()) return fail("a step is a JSON object such as {\"run\": 1}");
-    std::string kind;
-    for (const auto& [key, value] : step.items()) {
-        if (kStepKinds.count(key)) {
-            if (!kind.empty())
-                return fail("a step does one thing, not both '" + kind + "' and '" + key + "'");
-            kind = key;
-        }
-    }
-    if (kind.empty()) return fail("unknown step " + step.dump());
-    const json& v = step[kind];
-    if (kind == "run" && !(v.is_number() && v.get<double>() >= 0))
-        return fail("'run' takes seconds, 0 or more");
-    if (kind == "until") {
-        if (!v.is_object() || v.size() != 1)
-            return fail("'until' takes one of {\"scene\"|\"log\"|\"active\": ...}");
-        const std::string what = v.begin().key();
-        if (what != "scene" && what != "log" && what != "active")
-            return fail("'until' can't wait for '" + what + "'");
-        if (!v.begin().value().is_string()) return fail("'until' needs a text");
-        if (step.contains("timeout") && !(step["timeout"].is_number() && step["timeout"].get<double>() > 0))
-            return fail("'timeout' takes seconds above 0");
-    }
-    if ((kind == "click" || kind == "press" || kind == "release" || kind == "drag" || kind == "screenshot") &&
-        !v.is_string())
-        return fail("'" + kind + "' takes a text");
-    if (kind == "drag") {
-        if (!step.contains("to") || !step["to"].is_array() || step["to"].size() != 2 ||
-            !step["to"][0].is_number() || !step["to"][1].is_number())
-            return fail("'drag' needs \"to\": [x, y]");
-        if (step.contains("seconds") && !(step["seconds"].is_number() && step["seconds"].get<double>() >= 0))
-            return fail("'seconds' takes a time, 0 or more");
-    }
-    if (kind == "key") {
-        if (!v.is_string() || engine::KeyFromName(v.get<std::string>()) == engine::Key::None)
-            return fail("unknown key " + v.dump());
-        if (step.contains("down") && !step["down"].is_boolean()) return fail("'down' is true or false");
-    }
-    if (kind == "stick" && !(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()))
-        return fail("'stick' takes [x, y]");
-    if (kind == "expect") {
-        if (!v.is_object()) return fail("'expect' takes an object");
-        const bool text = v.contains("text") && v["text"].is_string() && v.contains("equals");
-        const bool active =
-            v.contains("active") && v["active"].is_string() && v.contains("is") && v["is"].is_boolean();
-        const bool state = v.contains("state") && v["state"].is_string() && v.contains("equals");
-        if (!text && !active && !state)
-            return fail(
-                "'expect' takes {\"text\", \"equals\"}, {\"active\", \"is\"} or {\"state\", \"equals\"}");
-    }
-    if (kind == "dump" && !(v == "state" || v == "ui" || v == "scene"))
-        return fail("'dump' takes \"state\", \"ui\" or \"scene\"");
-    return true;
+// However its times add up, a step ends within a day of frames.
+int64_t MaxStepFrames(double frameSeconds) {
+    return static_cast<int64_t>(
+               std::ceil(Script::kMaxSeconds / std::max(frameSeconds, CommandLine::kMinDt))) +
+           2;
 }
-
-json ColorJson(const engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 json ObjectJson(const engine::GameObject& object) {
     const engine::Vector3 p = object.transform().position();
     json node = {{"name", object.name},
                  {"active", object.activeInHierarchy()},
+                 {"layer", object.layer},
                  {"position", json::array({p.x, p.y, p.z})}};
     if (!object.children().empty()) {
         json children = json::array();
@@ -115,61 +59,38 @@ json ObjectJson(const engine::GameObject& object) {
     return node;
 }
 
-// Every field of the player data by its name, for "dump state" and "expect state".
+// Every field of the player data by its name, for "dump state".
 json PlayerDataJson(const DataControllerSO& data) {
-    return {
-        {"selectedKite", data.selectedKite ? json(SpriteName(data.selectedKite)) : json(nullptr)},
-        {"selectedEnvironment",
-         data.selectedEnvironment ? json(data.selectedEnvironment->name()) : json(nullptr)},
-        {"selectedReelColor", ColorJson(data.selectedReelColor)},
-        {"selectedLevel", data.selectedLevel},
-        {"isRewardedAdLoaded", data.isRewardedAdLoaded},
-        {"showTutorial", data.showTutorial},
-        {"isDataLoaded", data.isDataLoaded},
-        {"isMusicPlaying", data.isMusicPlaying},
-        {"_unlockedKiteIds",
-         data.SharedUnlockedKiteIds() ? *data.SharedUnlockedKiteIds() : DataControllerSO::IdList{}},
-        {"_unlockedReelIds",
-         data.SharedUnlockedReelIds() ? *data.SharedUnlockedReelIds() : DataControllerSO::IdList{}},
-        {"_unlockedEnvironmentIds", data.SharedUnlockedEnvironmentIds() ? *data.SharedUnlockedEnvironmentIds()
-                                                                        : DataControllerSO::IdList{}},
-        {"_musicVolume", data.MusicVolume()},
-        {"_sfxVolume", data.SfxVolume()},
-        {"_hasPrivacyPolicyConsent", data.HasPrivacyPolicyConsent()},
-        {"_unlockedLevels", data.UnlockedLevels()}};
+    json state = json::object();
+    for (const DataControllerSO::Field& field : DataControllerSO::Fields())
+        state[field.name] = field.get(data);
+    return state;
+}
+
+// Numbers stored as floats compare within a float's precision; everything else exactly.
+bool SameValue(DataControllerSO::FieldType type, const json& actual, const json& wanted) {
+    const auto near = [](const json& a, const json& b) {
+        return a.is_number() && b.is_number() && std::fabs(a.get<double>() - b.get<double>()) < 1e-5;
+    };
+    if (type == DataControllerSO::FieldType::Number) return near(actual, wanted);
+    if (type == DataControllerSO::FieldType::Color) {
+        if (actual.size() != wanted.size()) return false;
+        for (size_t i = 0; i < actual.size(); ++i)
+            if (!near(actual[i], wanted[i])) return false;
+        return true;
+    }
+    return actual == wanted;
+}
+
+void Print(const json& line) {
+    std::fprintf(stdout, "%s\n", line.dump().c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner() = default;
+ScriptRunner::ScriptRunner(Script script) : _script(std::move(script)) {}
 ScriptRunner::~ScriptRunner() = default;
-
-bool ScriptRunner::Load(const std::string& path, ScriptRunner& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "can't read '" + path + "'";
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), out, error);
-}
-
-bool ScriptRunner::Parse(const std::string& text, ScriptRunner& out, std::string& error) {
-    json script = json::parse(text, nullptr, false);
-    if (script.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
-    if (!script.is_array()) {
-        error = "a script is a JSON array of steps";
-        return false;
-    }
-    for (size_t i = 0; i < script.size(); ++i)
-        if (!CheckStep(script[i], i + 1, error)) return false;
-    out._steps.assign(script.begin(), script.end());
-    return true;
-}
 
 void ScriptRunner::Attach(engine::World& world) {
     _world = &world;
@@ -190,14 +111,22 @@ ScriptRunner::Outcome ScriptRunner::Fail(const std::string& why) {
 void ScriptRunner::StepFinished() {
     ++_index;
     _stepElapsed = 0.0;
+    _stepFrames = 0;
     _stepStarted = false;
 }
 
 ScriptRunner::Status ScriptRunner::BeforeFrame(double frameSeconds) {
-    while (_index < _steps.size()) {
-        const Outcome outcome = Run(_steps[_index], frameSeconds);
+    while (_index < _script.steps.size()) {
+        const Outcome outcome =
+            std::visit([&](const auto& step) { return Do(step, frameSeconds); }, _script.steps[_index]);
         if (outcome == Outcome::Fail) return Status::Failed;
-        if (outcome == Outcome::Wait) return Status::Continue;
+        if (outcome == Outcome::Wait) {
+            if (++_stepFrames > MaxStepFrames(frameSeconds)) {
+                Fail("still running after " + std::to_string(_stepFrames - 1) + " frames, more than a day");
+                return Status::Failed;
+            }
+            return Status::Continue;
+        }
         StepFinished();
     }
     return Status::Done;
@@ -254,185 +183,178 @@ bool ScriptRunner::WidgetCentre(const std::string& path, engine::Vector2& centre
     return true;
 }
 
-ScriptRunner::Outcome ScriptRunner::Pointer(const std::string& path, bool down, bool up) {
-    std::string why;
-    engine::Vector2 centre;
-    if (!WidgetCentre(path, centre, why)) return Fail(why);
-    auto& queue = engine::PointerQueue::Current();
-    const int id = PointerIdFor(path);
-    if (down) queue.Push({id, engine::PointerEvent::Type::Down, centre});
-    if (up) {
-        queue.Push({id, engine::PointerEvent::Type::Up, centre});
-        _pressedPointers.erase(path);
-    }
-    return Outcome::Next;
-}
-
-ScriptRunner::Outcome ScriptRunner::Until(const json& step, double frameSeconds) {
-    const json& condition = step["until"];
-    const std::string what = condition.begin().key();
-    const std::string value = condition.begin().value().get<std::string>();
-    const double timeout = step.value("timeout", 10.0);
-    bool met = false;
-    if (what == "scene") {
-        engine::Scene* active = _world->scenes().GetActiveScene();
-        met = active && active->name() == value;
-    } else if (what == "log") {
-        for (size_t i = _logMark; i < _log->lines.size() && !met; ++i)
-            met = _log->lines[i].find(value) != std::string::npos;
-    } else {
-        std::string why;
-        engine::GameObject* object = FindObject(*_world, value, why);
-        met = object && object->activeInHierarchy();
-    }
-    if (met) {
-        _logMark = _log->lines.size();
-        return Outcome::Next;
-    }
-    if (_stepElapsed >= timeout)
-        return Fail("timed out after " + fmt::format("{:g}", timeout) + " s waiting for " + what + " '" +
-                    value + "'");
+ScriptRunner::Outcome ScriptRunner::Do(const script::Run& step, double frameSeconds) {
+    if (_stepElapsed + 1e-9 >= step.seconds) return Outcome::Next;
     _stepElapsed += frameSeconds;
     return Outcome::Wait;
 }
 
-ScriptRunner::Outcome ScriptRunner::Drag(const json& step, double frameSeconds) {
-    const std::string path = step["drag"].get<std::string>();
-    const float toX = step["to"][0].get<float>();
-    const float toY = step["to"][1].get<float>();
-    const double seconds = step.value("seconds", 0.5);
+ScriptRunner::Outcome ScriptRunner::Do(const script::Until& step, double frameSeconds) {
+    bool met = false;
+    const char* what = "scene";
+    switch (step.what) {
+        case script::Until::What::Scene: {
+            engine::Scene* active = _world->scenes().GetActiveScene();
+            met = active && active->name() == step.value;
+            break;
+        }
+        case script::Until::What::Log:
+            what = "log";
+            for (size_t i = 0; i < _log->lines.size() && !met; ++i)
+                met = _log->lines[i].find(step.value) != std::string::npos;
+            break;
+        case script::Until::What::Active: {
+            what = "active";
+            std::string why;
+            engine::GameObject* object = FindObject(*_world, step.value, why);
+            met = object && object->activeInHierarchy();
+            break;
+        }
+    }
+    if (met) {
+        // Lines up to here belong to this and earlier steps.
+        _log->lines.clear();
+        return Outcome::Next;
+    }
+    if (_stepElapsed >= step.timeout)
+        return Fail(
+            fmt::format("timed out after {:g} s waiting for {} '{}'", step.timeout, what, step.value));
+    _stepElapsed += frameSeconds;
+    return Outcome::Wait;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const script::Pointer& step, double) {
+    std::string why;
+    engine::Vector2 centre;
+    if (!WidgetCentre(step.path, centre, why)) return Fail(why);
+    auto& queue = engine::PointerQueue::Current();
+    const int id = PointerIdFor(step.path);
+    if (step.down) queue.Push({id, engine::PointerEvent::Type::Down, centre});
+    if (step.up) {
+        queue.Push({id, engine::PointerEvent::Type::Up, centre});
+        _pressedPointers.erase(step.path);
+    }
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const script::Drag& step, double frameSeconds) {
     auto& queue = engine::PointerQueue::Current();
     if (!_stepStarted) {
         std::string why;
-        if (!WidgetCentre(path, _dragFrom, why)) return Fail(why);
+        if (!WidgetCentre(step.path, _dragFrom, why)) return Fail(why);
         _dragPointer = _nextPointerId++;
         queue.Push({_dragPointer, engine::PointerEvent::Type::Down, _dragFrom});
         _stepStarted = true;
         return Outcome::Wait;
     }
     _stepElapsed += frameSeconds;
-    const float t = seconds <= 0.0 ? 1.f : static_cast<float>(std::min(1.0, _stepElapsed / seconds));
-    const engine::Vector2 at = engine::Vector2::Lerp(_dragFrom, {toX, toY}, t);
+    const float t =
+        step.seconds <= 0.0 ? 1.f : static_cast<float>(std::min(1.0, _stepElapsed / step.seconds));
+    const engine::Vector2 at = engine::Vector2::Lerp(_dragFrom, step.to, t);
     queue.Push({_dragPointer, engine::PointerEvent::Type::Move, at});
     if (t < 1.f) return Outcome::Wait;
     queue.Push({_dragPointer, engine::PointerEvent::Type::Up, at});
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Expect(const json& step) {
-    const json& e = step["expect"];
-    if (e.contains("text")) {
-        const std::string path = e["text"].get<std::string>();
-        std::string why;
-        engine::GameObject* object = FindObject(*_world, path, why);
-        if (!object) return Fail(why);
-        auto* label = object->GetComponent<engine::Text>();
-        if (!label) label = object->GetComponentInChildren<engine::Text>(true);
-        if (!label) return Fail("'" + path + "' has no text label");
-        const json expected = e["equals"];
-        const std::string wanted = expected.is_string() ? expected.get<std::string>() : expected.dump();
-        if (label->text != wanted)
-            return Fail("expected the text of '" + path + "' to be \"" + wanted + "\" but it is \"" +
-                        label->text + "\"");
-        return Outcome::Next;
+ScriptRunner::Outcome ScriptRunner::Do(const script::Key& step, double) {
+    engine::InputDevices::Current().keyboard.SetKey(step.key, step.down);
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const script::Stick& step, double) {
+    engine::InputDevices::Current().gamepad.SetLeftStick(step.value);
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const script::ExpectText& step, double) {
+    std::string why;
+    engine::GameObject* object = FindObject(*_world, step.path, why);
+    if (!object) return Fail(why);
+    auto* label = object->GetComponent<engine::Text>();
+    if (!label) label = object->GetComponentInChildren<engine::Text>(true);
+    if (!label) return Fail("'" + step.path + "' has no text label");
+    if (label->text != step.equals)
+        return Fail("expected the text of '" + step.path + "' to be \"" + step.equals + "\" but it is \"" +
+                    label->text + "\"");
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const script::ExpectActive& step, double) {
+    std::string why;
+    engine::GameObject* object = FindObject(*_world, step.path, why);
+    if (!object) {
+        // An object that is not there is not active either.
+        if (!step.is) return Outcome::Next;
+        return Fail(why);
     }
-    if (e.contains("active")) {
-        const std::string path = e["active"].get<std::string>();
-        std::string why;
-        engine::GameObject* object = FindObject(*_world, path, why);
-        const bool wanted = e["is"].get<bool>();
-        if (!object) {
-            if (!wanted) return Outcome::Next;
-            return Fail(why);
-        }
-        if (object->activeInHierarchy() != wanted)
-            return Fail("expected '" + path + "' to be " + (wanted ? "active" : "inactive") + " but it is " +
-                        (wanted ? "inactive" : "active"));
-        return Outcome::Next;
-    }
-    const std::string field = e["state"].get<std::string>();
+    if (object->activeInHierarchy() != step.is)
+        return Fail("expected '" + step.path + "' to be " + (step.is ? "active" : "inactive") +
+                    " but it is " + (step.is ? "inactive" : "active"));
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const script::ExpectState& step, double) {
     DataControllerSO* data = FindPlayerData(*_world);
     if (!data) return Fail("there is no player data");
-    const json state = PlayerDataJson(*data);
-    if (!state.contains(field)) return Fail("the player data has no field '" + field + "'");
-    const json& actual = state[field];
-    const json& wanted = e["equals"];
-    bool equal = actual == wanted;
-    if (!equal && actual.is_number() && wanted.is_number())
-        equal = std::fabs(actual.get<double>() - wanted.get<double>()) < 1e-5;
-    if (!equal) return Fail("expected " + field + " to be " + wanted.dump() + " but it is " + actual.dump());
+    const json actual = step.field->get(*data);
+    if (!SameValue(step.field->type, actual, step.equals))
+        return Fail(fmt::format("expected {} to be {} but it is {}", step.field->name, step.equals.dump(),
+                                actual.dump()));
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Dump(const std::string& what) {
+ScriptRunner::Outcome ScriptRunner::Do(const script::Dump& step, double) {
     json out;
-    if (what == "state") {
-        DataControllerSO* data = FindPlayerData(*_world);
-        out["state"] = data ? PlayerDataJson(*data) : json(nullptr);
-        out["timeScale"] = engine::Time::timeScale();
-        engine::Scene* active = _world->scenes().GetActiveScene();
-        out["activeScene"] = active ? json(active->name()) : json(nullptr);
-    } else if (what == "ui") {
-        std::vector<engine::ui::WidgetInfo> widgets;
-        engine::ui::CollectWidgets(widgets);
-        json list = json::array();
-        for (const auto& w : widgets) {
-            json item = {{"path", w.path},
-                         {"kind", w.kind},
-                         {"rect", json::array({w.rect.x, w.rect.y, w.rect.width, w.rect.height})},
-                         {"interactable", w.interactable}};
-            if (!w.text.empty() || w.kind == "Text") item["text"] = w.text;
-            list.push_back(std::move(item));
+    switch (step.what) {
+        case script::Dump::What::State: {
+            DataControllerSO* data = FindPlayerData(*_world);
+            out["state"] = data ? PlayerDataJson(*data) : json(nullptr);
+            out["timeScale"] = engine::Time::timeScale();
+            engine::Scene* active = _world->scenes().GetActiveScene();
+            out["activeScene"] = active ? json(active->name()) : json(nullptr);
+            break;
         }
-        out["ui"] = std::move(list);
-    } else {
-        json scenes = json::array();
-        for (const auto& scene : _world->scenes().loadedScenes()) {
-            json objects = json::array();
-            for (const auto& root : scene->roots()) objects.push_back(ObjectJson(*root));
-            scenes.push_back(
-                {{"name", scene->name()}, {"live", scene->isLive()}, {"objects", std::move(objects)}});
+        case script::Dump::What::Ui: {
+            std::vector<engine::ui::WidgetInfo> widgets;
+            engine::ui::CollectWidgets(widgets);
+            json list = json::array();
+            for (const auto& w : widgets) {
+                json item = {{"path", w.path},
+                             {"kind", w.kind},
+                             {"rect", json::array({w.rect.x, w.rect.y, w.rect.width, w.rect.height})},
+                             {"interactable", w.interactable}};
+                if (!w.text.empty() || w.kind == "Text") item["text"] = w.text;
+                list.push_back(std::move(item));
+            }
+            out["ui"] = std::move(list);
+            break;
         }
-        out["scenes"] = std::move(scenes);
+        case script::Dump::What::Scene: {
+            json scenes = json::array();
+            for (const auto& scene : _world->scenes().loadedScenes()) {
+                json objects = json::array();
+                for (const auto& root : scene->roots()) objects.push_back(ObjectJson(*root));
+                scenes.push_back(
+                    {{"name", scene->name()}, {"live", scene->isLive()}, {"objects", std::move(objects)}});
+            }
+            out["scenes"] = std::move(scenes);
+            break;
+        }
     }
-    std::fprintf(stdout, "%s\n", out.dump().c_str());
-    std::fflush(stdout);
+    Print(out);
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::Screenshot(const std::string& file) {
+ScriptRunner::Outcome ScriptRunner::Do(const script::Screenshot& step, double) {
     engine::FrameBuilder builder;
     engine::DrawList frame;
     builder.Build(frame);
-    if (!engine::sdl::SaveScreenshot(frame, file)) return Fail("can't save the screenshot '" + file + "'");
-    engine::Log::Info("Screenshot saved to {}", file);
+    std::string why;
+    if (!engine::sdl::SaveScreenshot(frame, step.file, why))
+        return Fail("can't save the screenshot '" + step.file + "': " + why);
+    engine::Log::Info("Screenshot saved to {}", step.file);
     return Outcome::Next;
-}
-
-ScriptRunner::Outcome ScriptRunner::Run(const json& step, double frameSeconds) {
-    if (step.contains("run")) {
-        if (_stepElapsed + 1e-9 >= step["run"].get<double>()) return Outcome::Next;
-        _stepElapsed += frameSeconds;
-        return Outcome::Wait;
-    }
-    if (step.contains("until")) return Until(step, frameSeconds);
-    if (step.contains("click")) return Pointer(step["click"].get<std::string>(), true, true);
-    if (step.contains("press")) return Pointer(step["press"].get<std::string>(), true, false);
-    if (step.contains("release")) return Pointer(step["release"].get<std::string>(), false, true);
-    if (step.contains("drag")) return Drag(step, frameSeconds);
-    if (step.contains("key")) {
-        engine::InputDevices::Current().keyboard.SetKey(engine::KeyFromName(step["key"].get<std::string>()),
-                                                        step.value("down", true));
-        return Outcome::Next;
-    }
-    if (step.contains("stick")) {
-        engine::InputDevices::Current().gamepad.SetLeftStick(
-            {step["stick"][0].get<float>(), step["stick"][1].get<float>()});
-        return Outcome::Next;
-    }
-    if (step.contains("expect")) return Expect(step);
-    if (step.contains("dump")) return Dump(step["dump"].get<std::string>());
-    return Screenshot(step["screenshot"].get<std::string>());
 }
 
 }  // namespace kitefight

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-#include "engine/log/Log.h"
+#include "app/Script.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -16,25 +16,26 @@ class GameObject;
 
 namespace kitefight {
 
-// Plays a JSON script of steps against the running game, between frames (the headless runner).
+// Plays a loaded script against the running game, between frames (the headless runner).
 // A failed step prints "script: step N: why"; the caller exits with status 3.
 class ScriptRunner {
 public:
     enum class Status { Continue, Done, Failed };
 
-    ScriptRunner();
+    explicit ScriptRunner(Script script);
     ~ScriptRunner();
     ScriptRunner(ScriptRunner&&) = delete;
-
-    // Reads and checks the whole script before the game starts: not JSON, not an array, or a step
-    // it does not know is refused with the reason.
-    static bool Load(const std::string& path, ScriptRunner& out, std::string& error);
-    static bool Parse(const std::string& text, ScriptRunner& out, std::string& error);
 
     void Attach(engine::World& world);
     void Detach();
     // Runs steps that take no time, then tells whether to tick a frame of `frameSeconds`.
     Status BeforeFrame(double frameSeconds);
+
+    // Every step has run.
+    bool finished() const { return _index >= _script.steps.size(); }
+    // The number of the step under way or next (1-based), and how many there are.
+    size_t stepNumber() const { return _index + 1; }
+    size_t stepCount() const { return _script.steps.size(); }
 
     // Finds an object by "Root/Child" path in the loaded scenes, or by a bare unique name.
     static engine::GameObject* FindObject(engine::World& world, const std::string& path, std::string& why);
@@ -43,22 +44,27 @@ private:
     class LogTap;
     enum class Outcome { Next, Wait, Fail };
 
-    Outcome Run(const nlohmann::json& step, double frameSeconds);
     Outcome Fail(const std::string& why);
-    Outcome Until(const nlohmann::json& step, double frameSeconds);
-    Outcome Drag(const nlohmann::json& step, double frameSeconds);
-    Outcome Expect(const nlohmann::json& step);
-    Outcome Dump(const std::string& what);
-    Outcome Screenshot(const std::string& file);
-    Outcome Pointer(const std::string& path, bool down, bool up);
+    Outcome Do(const script::Run& step, double frameSeconds);
+    Outcome Do(const script::Until& step, double frameSeconds);
+    Outcome Do(const script::Pointer& step, double frameSeconds);
+    Outcome Do(const script::Drag& step, double frameSeconds);
+    Outcome Do(const script::Key& step, double frameSeconds);
+    Outcome Do(const script::Stick& step, double frameSeconds);
+    Outcome Do(const script::ExpectText& step, double frameSeconds);
+    Outcome Do(const script::ExpectActive& step, double frameSeconds);
+    Outcome Do(const script::ExpectState& step, double frameSeconds);
+    Outcome Do(const script::Dump& step, double frameSeconds);
+    Outcome Do(const script::Screenshot& step, double frameSeconds);
     // The screen centre of an active widget, or why there is none.
     bool WidgetCentre(const std::string& path, engine::Vector2& centre, std::string& why) const;
     int PointerIdFor(const std::string& path);
     void StepFinished();
 
-    std::vector<nlohmann::json> _steps;
+    Script _script;
     size_t _index = 0;
     double _stepElapsed = 0.0;  // real seconds spent in the current step
+    int64_t _stepFrames = 0;    // frames the current step has waited
     bool _stepStarted = false;
     // Drag state.
     int _dragPointer = 0;
@@ -67,7 +73,6 @@ private:
     int _nextPointerId = 100;
     engine::World* _world = nullptr;
     std::unique_ptr<LogTap> _log;
-    size_t _logMark = 0;  // log lines before this index belong to earlier steps
 };
 
 }  // namespace kitefight

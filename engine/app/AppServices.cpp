@@ -49,6 +49,14 @@ bool Application::OpenURL(const std::string& url) {
 
 void Application::SetUrlHandler(UrlHandler handler) { Handler() = std::move(handler); }
 
+void Application::Reset() {
+    _targetFrameRate = kDefaultFrameRate;
+    _quitRequested = false;
+    _focused = true;
+    _identifier = kDefaultIdentifier;
+    Handler() = nullptr;
+}
+
 RuntimePlatform Application::platform() {
 #if defined(__ANDROID__)
     return RuntimePlatform::Android;

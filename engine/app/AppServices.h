@@ -59,12 +59,20 @@ public:
     static std::string_view PlatformName(RuntimePlatform platform);
     static bool isMobilePlatform();
 
+    // Back to the state of a new process (tests): the default frame rate and identifier, no quit
+    // request, no URL handler, focused. The focus-loss count keeps counting, so a reader's last
+    // count stays valid.
+    static void Reset();
+
 private:
-    static inline int _targetFrameRate = 60;
+    static constexpr int kDefaultFrameRate = 60;
+    static constexpr const char* kDefaultIdentifier = "com.kitefight.game";
+
+    static inline int _targetFrameRate = kDefaultFrameRate;
     static inline bool _quitRequested = false;
     static inline bool _focused = true;
     static inline uint32_t _focusLosses = 0;
-    static inline std::string _identifier = "com.kitefight.game";
+    static inline std::string _identifier = kDefaultIdentifier;
 };
 
 }  // namespace engine

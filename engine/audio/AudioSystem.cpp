@@ -12,7 +12,7 @@
 namespace engine {
 
 AudioSystem::AudioSystem() {
-    assert(!_current && "only one AudioSystem at a time");
+    assert(!_current && "a second AudioSystem was registered; unregister the first");
     _current = this;
     if (World::HasCurrent()) World::Current().AddService(this);
 }

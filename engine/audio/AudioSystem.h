@@ -12,7 +12,8 @@ class AudioSource;
 
 // The engine's audio service: advances every playing source once per frame (after tweens, so a
 // volume fade of this frame is heard this frame) and keeps the output, if any, in step with the
-// sources. Create it after the World and before any scene plays sound; it registers itself.
+// sources. Create it after the World and before any scene plays sound; it registers itself. One
+// exists at a time (a second one is a programmer error, see engine/app/EngineServices.h).
 class AudioSystem : public WorldService {
 public:
     AudioSystem();

@@ -33,6 +33,7 @@ MapRegistry& Registry() {
 }  // namespace
 
 InputSystem::InputSystem() {
+    assert(!_current && "a second InputSystem was registered; unregister the first");
     _current = this;
     if (World::HasCurrent()) {
         _world = &World::Current();

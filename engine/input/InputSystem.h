@@ -15,7 +15,8 @@ class InputActionMap;
 // Without a World (unit tests) nothing drives the system; call Update() yourself.
 class InputSystem final : public WorldService {
 public:
-    // Becomes the current system and joins the current World, if there is one.
+    // Becomes the current system and joins the current World, if there is one. One system exists
+    // at a time: a second one is a programmer error (see engine/app/EngineServices.h).
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;

@@ -15,6 +15,7 @@ Transform& RaycastHit::transform() const {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    assert(!_current && "a second PhysicsWorld was registered; unregister the first");
     _colliders.reserve(64);
     _current = this;
     if (World::HasCurrent()) {

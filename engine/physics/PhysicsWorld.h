@@ -13,10 +13,9 @@ namespace engine {
 
 class BoxCollider;
 
-// The scene queries over every registered box collider. One physics world is current at a time:
-// the latest constructed (none after it is destroyed). Box colliders register with the current one
-// in their Awake, so create it before the scenes whose colliders it should know. Queries do not
-// allocate.
+// The scene queries over every registered box collider. One physics world exists at a time (a
+// second one is a programmer error, see engine/app/EngineServices.h). Box colliders register with the current
+// one in their Awake, so create it before the scenes whose colliders it should know. Queries do not allocate.
 class PhysicsWorld final : public WorldService {
 public:
     PhysicsWorld();

@@ -76,7 +76,7 @@ private:
 };
 
 TweenService::TweenService() {
-    if (_current != nullptr) Log::Warning("Tweens: a second tween service replaces the current one");
+    assert(!_current && "a second TweenService was registered; unregister the first");
     _current = this;
     _reportedMissing = false;
     _free.reserve(256);

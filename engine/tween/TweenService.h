@@ -40,7 +40,8 @@ inline TweenValue Pack(Color c) { return {{c.r, c.g, c.b, c.a}}; }
 }  // namespace tween_detail
 
 // Owns and advances every tween of the world. Constructed after the world (by the app or a test)
-// and registered with it for its lifetime; tweens advance in the frame's tween stage, after
+// and registered with it for its lifetime; one exists at a time (a second one is a programmer
+// error, see engine/app/EngineServices.h); tweens advance in the frame's tween stage, after
 // routines and delayed calls, by game time (or real time for tweens set to unscaled time).
 //
 // Every tween belongs to a target object. Destroying the object kills its tweens without

@@ -50,7 +50,7 @@ bool IsSelfOrBelow(const GameObject* candidate, const GameObject& root) {
 }  // namespace
 
 EventSystem::EventSystem() {
-    assert(!_current && "only one event system at a time");
+    assert(!_current && "a second EventSystem was registered; unregister the first");
     _current = this;
     if (World::HasCurrent()) World::Current().AddService(this);
 }

@@ -24,7 +24,8 @@ class Graphic;
 // another presses a button. A widget that is deactivated or destroyed while pressed just drops out:
 // it hears nothing more from that pointer.
 //
-// One event system is current at a time; it registers with the current world for its lifetime. A
+// One event system exists at a time (a second one is a programmer error, see
+// engine/app/EngineServices.h); it registers with the current world for its lifetime. A
 // frame without pointer events does no work and allocates nothing.
 class EventSystem : public WorldService {
 public:

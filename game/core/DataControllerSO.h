@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -22,6 +25,25 @@ class EnvironmentSO;
 class DataControllerSO : public engine::Asset {
 public:
     using IdList = std::vector<std::string>;
+
+    // The JSON form of a field's value. A picture or an item is its asset name, or null when unset.
+    enum class FieldType { Bool, Integer, Number, Name, Color, NameList };
+
+    // One field of the player data, by the name the save record and the script runner give it.
+    struct Field {
+        const char* name;
+        FieldType type;
+        nlohmann::json (*get)(const DataControllerSO&);
+        // Only the persisted fields can be set from their JSON form; null for run-time state.
+        void (*set)(DataControllerSO&, const nlohmann::json&);
+
+        // Whether `value` is a JSON value of this field's type (and, for set, in range).
+        bool Accepts(const nlohmann::json& value) const;
+    };
+
+    // Every field of the player data, each once.
+    static std::span<const Field> Fields();
+    static const Field* FindField(std::string_view name);
 
     DataControllerSO();
 

@@ -14,10 +14,11 @@
 #include "game/ads/Analytics.h"
 #include "game/audio/AudioConfigurationSO.h"
 #include "game/audio/AudioCueSO.h"
-#include "game/content/tables/Catalogue.h"
 #include "game/content/scenes/GameplayScene.h"
 #include "game/content/scenes/SandboxScene.h"
 #include "game/content/sounds/Sounds.h"
+#include "game/content/tables/Catalogue.h"
+#include "game/content/tables/GameplayTuningSO.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/EnvironmentSO.h"
 #include "game/core/GameAssets.h"
@@ -36,6 +37,13 @@ struct AnalyticsAsset : engine::Asset {
     std::unique_ptr<Analytics> sink;
 };
 
+// A cue of one synthesised clip.
+void Cue(engine::AssetRegistry& reg, const char* name, const char* clipName, bool looping) {
+    auto& cue = reg.Create<AudioCueSO>(name);
+    cue.looping = looping;
+    cue.audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>(clipName));
+}
+
 void CreateDataAssets(engine::AssetRegistry& reg) {
     CreateChannelAssets(reg);
     reg.Create<DataControllerSO>(assets::DataController);
@@ -50,10 +58,13 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     auto& music = reg.Create<AudioCueSO>("GameplayMusic");
     music.looping = true;
     music.audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>("Music_Gameplay"));
-    auto& musicConfig = reg.Create<AudioConfigurationSO>("MusicConfig");
+    Cue(reg, assets::DuringPeechaSFX, "Sfx_FightLoop", false);
+    Cue(reg, assets::PeechaWonSFX, "Sfx_Snip", false);
+    Cue(reg, assets::PeechaLostSFX, "Sfx_Drop", false);
+    auto& musicConfig = reg.Create<AudioConfigurationSO>(assets::MusicConfig);
     musicConfig.SpatialBlend = 0.f;
     musicConfig.Volume = 0.6f;
-    auto& sfxConfig = reg.Create<AudioConfigurationSO>("SfxConfig");
+    auto& sfxConfig = reg.Create<AudioConfigurationSO>(assets::SfxConfig);
     sfxConfig.SpatialBlend = 0.f;
 
     auto& gameplay = reg.Create<GameSceneSO>(assets::GameplaySceneSO);
@@ -69,6 +80,7 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     reg.Create<engine::Material>(assets::EnemyStringMaterial, engine::Color{0.15f, 0.13f, 0.12f, 0.9f});
 
     CreateCatalogue(reg);
+    reg.Create<GameplayTuningSO>(assets::GameplayTuning);
 
     auto& analytics = reg.Create<AnalyticsAsset>("Analytics");
     analytics.sink = std::make_unique<JsonLinesAnalytics>();
@@ -93,7 +105,8 @@ Analytics* AnalyticsOf(engine::AssetRegistry& registry) {
 
 std::string InstallContent(engine::World& world, const ContentOptions& options) {
     engine::AssetRegistry& reg = world.assets();
-    if (engine::Layers::NameToLayer(EnemyKiteString::kLayerName) < 0) engine::Layers::Define(EnemyKiteString::kLayerName);
+    if (engine::Layers::NameToLayer(EnemyKiteString::kLayerName) < 0)
+        engine::Layers::Define(EnemyKiteString::kLayerName);
     if (!reg.Find<DataControllerSO>(assets::DataController)) CreateDataAssets(reg);
 
     // Build order: the start-up scene first.

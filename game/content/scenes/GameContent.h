@@ -51,6 +51,13 @@ inline constexpr const char* GroundMaterial = "GroundMaterial";
 inline constexpr const char* EnvironmentMaterial = "EnvironmentMaterial";
 inline constexpr const char* PlayerReelMaterial = "PlayerReelMaterial";
 inline constexpr const char* EnemyStringMaterial = "EnemyStringMaterial";
+inline constexpr const char* GameplayTuning = "GameplayTuning";
+inline constexpr const char* EnemyKiteTemplate = "EnemyKiteTemplate";
+inline constexpr const char* MusicConfig = "MusicConfig";
+inline constexpr const char* SfxConfig = "SfxConfig";
+inline constexpr const char* DuringPeechaSFX = "DuringPeechaSFX";
+inline constexpr const char* PeechaWonSFX = "PeechaWonSFX";
+inline constexpr const char* PeechaLostSFX = "PeechaLostSFX";
 }  // namespace assets
 
 }  // namespace kitefight

@@ -8,7 +8,7 @@
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/pictures/Pictures.h"
+#include "game/content/pictures/PictureName.h"
 
 namespace kitefight::uikit {
 
@@ -22,7 +22,8 @@ engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortingOr
 engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = parent.CreateChild(std::move(name));
-    object.AddComponent<engine::RectTransform>().SetAnchorsAndSize(anchor, anchor, {0.5f, 0.5f}, position, size);
+    object.AddComponent<engine::RectTransform>().SetAnchorsAndSize(anchor, anchor, {0.5f, 0.5f}, position,
+                                                                   size);
     return object;
 }
 
@@ -40,8 +41,8 @@ engine::Image& Picture(engine::GameObject& object, engine::Sprite* sprite, engin
 }
 
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, engine::Vector2 anchor,
-                    engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color, bool bold,
-                    engine::TextAlign align) {
+                    engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color,
+                    bool bold, engine::TextAlign align) {
     engine::GameObject& object = Node(parent, std::move(name), anchor, position, size);
     auto& label = object.AddComponent<engine::Text>();
     label.text = std::move(text);
@@ -52,17 +53,19 @@ engine::Text& Label(engine::GameObject& parent, std::string name, std::string te
     return label;
 }
 
-engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, std::function<void()> onClick,
-                       engine::Sprite* icon, std::string caption, float captionSize) {
+engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background,
+                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                       std::function<void()> onClick, engine::Sprite* icon, std::string caption,
+                       float captionSize) {
     engine::GameObject& object = Node(parent, name, anchor, position, size);
     auto& image = Picture(object, background);
     auto& button = object.AddComponent<engine::Button>();
     button.targetGraphic = &image;
-    button.onClick.Add(&button, std::move(onClick));
+    if (onClick) button.onClick.Add(&button, std::move(onClick));
     if (icon) {
         const float side = caption.empty() ? size.y * 0.55f : size.y * 0.5f;
-        const engine::Vector2 at = caption.empty() ? engine::Vector2{0.f, 0.f} : engine::Vector2{-size.x * 0.5f + size.y * 0.5f, 0.f};
+        const engine::Vector2 at = caption.empty() ? engine::Vector2{0.f, 0.f}
+                                                   : engine::Vector2{-size.x * 0.5f + size.y * 0.5f, 0.f};
         engine::GameObject& iconObject = Node(object, name + "Icon", kCentre, at, {side, side});
         Picture(iconObject, icon).raycastTarget = false;
     }
@@ -77,9 +80,9 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
 
 engine::GameObject& Stick(engine::AssetRegistry& registry, engine::GameObject& parent, std::string name) {
     engine::GameObject& stick = Node(parent, name, kBottomLeft, {250.f, -250.f}, {300.f, 300.f});
-    Picture(stick, Pictures::JoystickBase(registry, "JoystickBase", 300));
+    Picture(stick, Pictures::JoystickBase(registry, 300));
     engine::GameObject& knob = Node(stick, name + "Knob", kCentre, {0.f, 0.f}, {130.f, 130.f});
-    Picture(knob, Pictures::JoystickKnob(registry, "JoystickKnob", 130)).raycastTarget = false;
+    Picture(knob, Pictures::JoystickKnob(registry, 130)).raycastTarget = false;
     auto& onScreen = stick.AddComponent<engine::OnScreenStick>();
     onScreen.knob = knob.GetComponent<engine::RectTransform>();
     onScreen.movementRange = 110.f;

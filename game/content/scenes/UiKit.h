@@ -36,16 +36,18 @@ engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::V
                          engine::Vector2 position, engine::Vector2 size);
 // A child stretched over its parent.
 engine::GameObject& Fill(engine::GameObject& parent, std::string name);
-engine::Image& Picture(engine::GameObject& object, engine::Sprite* sprite, engine::Color color = engine::Color::White());
+engine::Image& Picture(engine::GameObject& object, engine::Sprite* sprite,
+                       engine::Color color = engine::Color::White());
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, engine::Vector2 anchor,
                     engine::Vector2 position, engine::Vector2 size, float fontSize,
                     engine::Color color = engine::Color::White(), bool bold = false,
                     engine::TextAlign align = engine::TextAlign::Center);
-// A clickable button with a background picture, an optional icon and an optional caption.
+// A clickable button with a background picture, an optional icon and an optional caption. An empty
+// `onClick` adds no handler (the scene's wiring adds it later).
 engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background,
                        engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
-                       std::function<void()> onClick, engine::Sprite* icon = nullptr, std::string caption = "",
-                       float captionSize = 40.f);
+                       std::function<void()> onClick = {}, engine::Sprite* icon = nullptr,
+                       std::string caption = "", float captionSize = 40.f);
 
 // The on-screen stick, bottom left: a base that takes the touch and a knob that follows it; it writes
 // the controller's left stick.

@@ -16,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenService.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine {
 namespace {
@@ -42,12 +43,9 @@ public:
     AudioVoice last;
 };
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public testing::ServicesTest {
 protected:
     void SetUp() override {
-        Time::Reset();
-        AudioListener::SetVolume(1.f);
-        AudioListener::SetPause(false);
         world.scenes().Register("Audio", [](Scene&) {});
         scene = world.scenes().LoadSceneNow("Audio");
         system.SetOutput(&output);
@@ -62,9 +60,7 @@ protected:
         for (int i = 0; i < frames; ++i) world.Tick(kFrame);
     }
 
-    World world;
-    AudioSystem system;
-    TweenService tweens;
+    AudioSystem& system = services.audio;
     RecordingOutput output;
     AudioClip clip;
     Scene* scene = nullptr;

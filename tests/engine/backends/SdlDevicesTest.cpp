@@ -5,6 +5,7 @@
 #include "engine/app/AppServices.h"
 #include "engine/backends/sdl/SdlDevices.h"
 #include "engine/input/Pointer.h"
+#include "tests/support/CaseName.h"
 
 namespace engine::sdl {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(SdlDevicesTest, QueuedKeyEventsReachTheKeyboardByPosition) {
 }
 
 struct ScancodeCase {
+    const char* name;
     SDL_Scancode scancode;
     engine::Key key;
 };
@@ -94,17 +96,19 @@ TEST_P(SdlScancodeTest, MapsToTheEngineKey) {
     EXPECT_EQ(SdlDevices::KeyFromScancode(GetParam().scancode), GetParam().key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SdlScancodeTest,
-                         ::testing::Values(ScancodeCase{SDL_SCANCODE_A, engine::Key::A},
-                                           ScancodeCase{SDL_SCANCODE_Z, engine::Key::Z},
-                                           ScancodeCase{SDL_SCANCODE_0, engine::Key::Digit0},
-                                           ScancodeCase{SDL_SCANCODE_1, engine::Key::Digit1},
-                                           ScancodeCase{SDL_SCANCODE_9, engine::Key::Digit9},
-                                           ScancodeCase{SDL_SCANCODE_F11, engine::Key::F11},
-                                           ScancodeCase{SDL_SCANCODE_KP_ENTER, engine::Key::Enter},
-                                           ScancodeCase{SDL_SCANCODE_UP, engine::Key::UpArrow},
-                                           ScancodeCase{SDL_SCANCODE_RCTRL, engine::Key::RightCtrl},
-                                           ScancodeCase{SDL_SCANCODE_CAPSLOCK, engine::Key::None}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlScancodeTest,
+    ::testing::Values(ScancodeCase{"A", SDL_SCANCODE_A, engine::Key::A},
+                      ScancodeCase{"Z", SDL_SCANCODE_Z, engine::Key::Z},
+                      ScancodeCase{"Digit0", SDL_SCANCODE_0, engine::Key::Digit0},
+                      ScancodeCase{"Digit1", SDL_SCANCODE_1, engine::Key::Digit1},
+                      ScancodeCase{"Digit9", SDL_SCANCODE_9, engine::Key::Digit9},
+                      ScancodeCase{"F11", SDL_SCANCODE_F11, engine::Key::F11},
+                      ScancodeCase{"KeypadEnterIsEnter", SDL_SCANCODE_KP_ENTER, engine::Key::Enter},
+                      ScancodeCase{"UpArrow", SDL_SCANCODE_UP, engine::Key::UpArrow},
+                      ScancodeCase{"RightCtrl", SDL_SCANCODE_RCTRL, engine::Key::RightCtrl},
+                      ScancodeCase{"CapsLockIsUnmapped", SDL_SCANCODE_CAPSLOCK, engine::Key::None}),
+    engine::testing::CaseName{});
 
 TEST_F(SdlDevicesTest, KeyRepeatsChangeNothing) {
     devices.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));

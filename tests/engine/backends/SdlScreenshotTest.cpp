@@ -34,7 +34,8 @@ protected:
         AddGround(&AddMaterial(kGrass));
     }
 
-    // Draws the scene at width x height and returns the pixel at a reference point.
+    // Draws the scene at width x height for At() to read. Its assertions end only this helper:
+    // call it inside ASSERT_NO_FATAL_FAILURE.
     void Render(int width = 1920, int height = 1080) {
         builder.Build(list);
         _width = width;
@@ -61,7 +62,7 @@ private:
 };
 
 TEST_F(ScreenshotTest, SkyAtTheTopGroundAtTheBottom) {
-    Render();
+    ASSERT_NO_FATAL_FAILURE(Render());
     EXPECT_TRUE(ColorNear(kSkyTop, At(960.f, 2.f)));
     EXPECT_TRUE(ColorNear(Color::Lerp(kSkyTop, kSkyBottom, 0.25f), At(100.f, 270.f)));
     EXPECT_TRUE(ColorNear(kGrass, At(960.f, 1077.f)));
@@ -74,12 +75,12 @@ TEST_F(ScreenshotTest, ButtonIsDrawnWhereItsRectangleLiesOverTheWorld) {
     canvas.AddComponent<Canvas>();
     GameObject& object = canvas.CreateChild("PlayButton");
     // Anchored at the bottom-right corner, 300x120, its centre 200 px in from both edges.
-    object.AddComponent<RectTransform>().SetAnchorsAndSize({1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-200.f, -200.f},
-                                                           {300.f, 120.f});
+    object.AddComponent<RectTransform>().SetAnchorsAndSize({1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f},
+                                                           {-200.f, -200.f}, {300.f, 120.f});
     auto& image = object.AddComponent<Image>();
     image.color = Color::Red();
     object.AddComponent<Button>().targetGraphic = &image;
-    Render();
+    ASSERT_NO_FATAL_FAILURE(Render());
     EXPECT_TRUE(ColorNear(Color::Red(), At(1720.f, 880.f)));
     EXPECT_TRUE(ColorNear(Color::Red(), At(1575.f, 825.f)));  // just inside its top-left corner
     EXPECT_TRUE(ColorNear(kGrass, At(1560.f, 880.f)));        // just left of it: the ground
@@ -88,7 +89,7 @@ TEST_F(ScreenshotTest, ButtonIsDrawnWhereItsRectangleLiesOverTheWorld) {
 
 TEST_F(ScreenshotTest, SpriteIsDrawnWhereTheCameraProjectsIt) {
     AddSprite("Kite", {2.f, 3.f, 10.f}, &SolidSprite(Color::Red()));
-    Render();
+    ASSERT_NO_FATAL_FAILURE(Render());
     EXPECT_TRUE(ColorNear(Color::Red(), AtProjected({2.f, 3.f, 10.f})));
     EXPECT_TRUE(ColorNear(Color::Red(), AtProjected({2.4f, 3.4f, 10.f})));
     // Just outside its 1x1 unit square: sky.
@@ -98,7 +99,7 @@ TEST_F(ScreenshotTest, SpriteIsDrawnWhereTheCameraProjectsIt) {
 TEST_F(ScreenshotTest, NearerSpriteCoversFartherOneWhateverTheOrderTheyWereMade) {
     AddSprite("Near", {0.f, 3.f, 8.f}, &SolidSprite(Color::Red()));
     AddSprite("Far", {0.f, 3.f, 12.f}, &SolidSprite(Color::Blue()));
-    Render();
+    ASSERT_NO_FATAL_FAILURE(Render());
     EXPECT_TRUE(ColorNear(Color::Red(), AtProjected({0.f, 3.f, 8.f})));
 }
 
@@ -106,14 +107,14 @@ TEST_F(ScreenshotTest, LineIsDrawnBetweenItsProjectedEnds) {
     const Vector3 from{-3.f, 4.f, 15.f};
     const Vector3 to{3.f, 5.f, 15.f};
     AddLine(from, to, 0.3f, &AddMaterial(Color::Yellow()));
-    Render();
+    ASSERT_NO_FATAL_FAILURE(Render());
     for (float t : {0.1f, 0.5f, 0.9f})
         EXPECT_TRUE(ColorNear(Color::Yellow(), AtProjected(Vector3::Lerp(from, to, t)))) << t;
     EXPECT_FALSE(ColorNear(Color::Yellow(), AtProjected({0.f, 5.5f, 15.f}), 0.2f));
 }
 
 TEST_F(ScreenshotTest, AnotherAspectGetsBlackBars) {
-    Render(640, 480);  // scale 1/3, 60 pixel bars above and below
+    ASSERT_NO_FATAL_FAILURE(Render(640, 480));  // scale 1/3, 60 pixel bars above and below
     auto at = [&](int x, int y) {
         return PixelColor(pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]);
     };
@@ -148,7 +149,8 @@ TEST(ScreenshotFileTest, SavesAPngOfTheRequestedSizeAndReportsAFailedWrite) {
     const std::string path = (folder / "shot.png").string();
     DrawList list;
     list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Green());
-    ASSERT_TRUE(SaveScreenshot(list, path, 320, 180));
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(list, path, error, 320, 180)) << error;
 
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -161,11 +163,14 @@ TEST(ScreenshotFileTest, SavesAPngOfTheRequestedSizeAndReportsAFailedWrite) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
 
-    CaptureSink log;
-    EXPECT_FALSE(SaveScreenshot(list, (folder / "missing" / "shot.png").string(), 320, 180));
-    EXPECT_TRUE(log.Contains("Screenshot failed: cannot write"));
-    EXPECT_FALSE(SaveScreenshot(list, path, 0, 180));
-    EXPECT_TRUE(log.Contains("Screenshot failed: invalid size 0x180"));
+    EXPECT_FALSE(SaveScreenshot(list, (folder / "missing" / "shot.png").string(), error, 320, 180));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_FALSE(SaveScreenshot(list, path, error, 0, 180));
+    EXPECT_NE(error.find("invalid size 0x180"), std::string::npos) << error;
+    // A device that takes no more bytes stands for a full disk: the file can't be written completely.
+    EXPECT_FALSE(SaveScreenshot(list, "/dev/full", error, 320, 180));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     std::filesystem::remove_all(folder);
 }
 

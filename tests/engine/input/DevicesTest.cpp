@@ -3,31 +3,37 @@
 #include <string>
 
 #include "engine/input/Devices.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
 
 struct KeyNameCase {
     const char* name;
+    const char* text;
     Key key;
 };
 
 class KeyFromNameTest : public ::testing::TestWithParam<KeyNameCase> {};
 
 TEST_P(KeyFromNameTest, ResolvesNamesAndShortForms) {
-    EXPECT_EQ(KeyFromName(GetParam().name), GetParam().key);
+    EXPECT_EQ(KeyFromName(GetParam().text), GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, KeyFromNameTest,
-    ::testing::Values(KeyNameCase{"w", Key::W}, KeyNameCase{"W", Key::W}, KeyNameCase{"space", Key::Space},
-                      KeyNameCase{"shift", Key::LeftShift}, KeyNameCase{"leftShift", Key::LeftShift},
-                      KeyNameCase{"RIGHTSHIFT", Key::RightShift}, KeyNameCase{"escape", Key::Escape},
-                      KeyNameCase{"esc", Key::Escape}, KeyNameCase{"return", Key::Enter},
-                      KeyNameCase{"up", Key::UpArrow}, KeyNameCase{"f11", Key::F11},
-                      KeyNameCase{"1", Key::Digit1}, KeyNameCase{"digit0", Key::Digit0},
-                      KeyNameCase{"", Key::None}, KeyNameCase{"ww", Key::None},
-                      KeyNameCase{"f13", Key::None}));
+    ::testing::Values(
+        KeyNameCase{"Letter", "w", Key::W}, KeyNameCase{"CapitalLetter", "W", Key::W},
+        KeyNameCase{"Space", "space", Key::Space}, KeyNameCase{"ShiftIsLeftShift", "shift", Key::LeftShift},
+        KeyNameCase{"LeftShift", "leftShift", Key::LeftShift},
+        KeyNameCase{"UpperCaseName", "RIGHTSHIFT", Key::RightShift},
+        KeyNameCase{"Escape", "escape", Key::Escape}, KeyNameCase{"EscShortForm", "esc", Key::Escape},
+        KeyNameCase{"ReturnIsEnter", "return", Key::Enter}, KeyNameCase{"UpIsUpArrow", "up", Key::UpArrow},
+        KeyNameCase{"FunctionKey", "f11", Key::F11}, KeyNameCase{"BareDigit", "1", Key::Digit1},
+        KeyNameCase{"DigitName", "digit0", Key::Digit0}, KeyNameCase{"EmptyIsNone", "", Key::None},
+        KeyNameCase{"UnknownIsNone", "ww", Key::None},
+        KeyNameCase{"MissingFunctionKeyIsNone", "f13", Key::None}),
+    engine::testing::CaseName{});
 
 TEST(KeyNameTest, EveryKeyHasAUniqueNameThatResolvesBack) {
     for (int i = 1; i < static_cast<int>(Key::Count); ++i) {

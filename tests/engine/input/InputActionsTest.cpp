@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputActions.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine {
 namespace {
@@ -13,7 +15,7 @@ using testing::ActionEvent;
 using testing::ActionJson;
 using testing::ActionRecorder;
 using testing::BindingJson;
-using testing::ExpectEvents;
+using testing::EventsAre;
 using testing::OneMapJson;
 using Phase = InputActionPhase;
 
@@ -38,6 +40,7 @@ std::string StickAndKeysJson(const std::string& actionExtra = "") {
 
 class InputActionTest : public testing::InputTest {
 protected:
+    // Its assertions end only this helper: call it inside ASSERT_NO_FATAL_FAILURE.
     void Build(const std::string& json) {
         asset = InputActionAsset::FromJson(json);
         ASSERT_TRUE(asset);
@@ -73,7 +76,7 @@ struct ScriptCase {
 class ValueActionScriptTest : public InputActionTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ValueActionScriptTest, NotifiesStartChangesAndReturnToRest) {
-    Build(StickAndKeysJson());
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     map->Enable();
     int index = 0;
     for (const ScriptStep& step : GetParam().steps) {
@@ -81,7 +84,7 @@ TEST_P(ValueActionScriptTest, NotifiesStartChangesAndReturnToRest) {
         gamepad().leftStick = step.stick;
         keyboard().ReleaseAll();
         for (Key key : step.keysDown) keyboard().SetKey(key, true);
-        ExpectEvents(Step(), step.expected);
+        EXPECT_TRUE(EventsAre(Step(), step.expected));
     }
 }
 
@@ -109,66 +112,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 TEST_F(InputActionTest, TheMostActuatedBindingDrivesTheValue) {
-    Build(OneMapJson(ActionJson("Move", "Value", "Vector2"),
-                     BindingJson("Move", "<Gamepad>/leftStick") + "," +
-                         BindingJson("Move", "2DVector", "", true) + "," +
-                         BindingJson("Move", "<Keyboard>/d", "right", false, true)));
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(ActionJson("Move", "Value", "Vector2"),
+                                             BindingJson("Move", "<Gamepad>/leftStick") + "," +
+                                                 BindingJson("Move", "2DVector", "", true) + "," +
+                                                 BindingJson("Move", "<Keyboard>/d", "right", false, true))));
     map->Enable();
     gamepad().leftStick = {0.0f, 0.5f};
-    ExpectEvents(Step(), {{kStarted, {0, 0.5f}}, {kPerformed, {0, 0.5f}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {0, 0.5f}}, {kPerformed, {0, 0.5f}}}));
     keyboard().SetKey(Key::D, true);  // length 1 beats 0.5
-    ExpectEvents(Step(), {{kPerformed, {1, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kPerformed, {1, 0}}}));
     gamepad().leftStick = {0.0f, -1.0f};  // 1 ties with the driving keys: they keep it
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {}));
     gamepad().leftStick = {0.9f, -0.9f};  // 1.27 beats the keys
-    ExpectEvents(Step(), {{kPerformed, {0.9f, -0.9f}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kPerformed, {0.9f, -0.9f}}}));
     gamepad().leftStick = {};
-    ExpectEvents(Step(), {{kPerformed, {1, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kPerformed, {1, 0}}}));
 }
 
 TEST_F(InputActionTest, DisablingWhileHeldCancelsAndEnablingWhileHeldReportsAtOnce) {
-    Build(StickAndKeysJson());
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     gamepad().leftStick = {0.0f, -0.2f};
     map->Enable();  // the held stick is reported from Enable itself, not a frame later
-    ExpectEvents(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
     EXPECT_EQ(action->phase(), Phase::Performed);
     EXPECT_EQ(action->ReadValue<Vector2>(), (Vector2{0, -1}));
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {}));
 
     map->Disable();
-    ExpectEvents(recorder->Take(), {{kCanceled, {0, 0}}});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kCanceled, {0, 0}}}));
     EXPECT_EQ(action->phase(), Phase::Disabled);
     EXPECT_FALSE(action->enabled());
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {}));
 
     map->Enable();  // the stick is still held: reported without waiting for it to move
-    ExpectEvents(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}});
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
+    EXPECT_TRUE(EventsAre(Step(), {}));
     EXPECT_EQ(action->ReadValue<Vector2>(), (Vector2{0, -1}));
 }
 
 TEST_F(InputActionTest, EnablingTwiceOrDisablingTwiceChangesNothing) {
-    Build(StickAndKeysJson());
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     map->Disable();
-    ExpectEvents(recorder->Take(), {});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {}));
     map->Enable();
     keyboard().SetKey(Key::D, true);
-    ExpectEvents(Step(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}}));
     map->Enable();
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {}));
     map->Disable();
     map->Disable();
-    ExpectEvents(recorder->Take(), {{kCanceled, {0, 0}}});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kCanceled, {0, 0}}}));
 }
 
 TEST_F(InputActionTest, WithoutInitialStateCheckAHeldControlWaitsUntilItChanges) {
-    Build(StickAndKeysJson(R"(, "initialStateCheck": false)"));
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson(R"(, "initialStateCheck": false)")));
     EXPECT_FALSE(action->initialStateCheck());
     keyboard().SetKey(Key::W, true);
     map->Enable();
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {}));
     keyboard().SetKey(Key::D, true);
-    ExpectEvents(Step(), {{kStarted, {0.7071f, 0.7071f}}, {kPerformed, {0.7071f, 0.7071f}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {0.7071f, 0.7071f}}, {kPerformed, {0.7071f, 0.7071f}}}));
 }
 
 // A key or button that goes down and up again between two updates.
@@ -183,12 +186,12 @@ struct TapCase {
 class ActionTapTest : public InputActionTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(ActionTapTest, ATapBetweenUpdatesCountsForExactlyOneUpdate) {
-    Build(GetParam().json);
+    ASSERT_NO_FATAL_FAILURE(Build(GetParam().json));
     map->Enable();
     GetParam().tap(devices());
-    ExpectEvents(Step(), GetParam().first);
-    ExpectEvents(Step(), GetParam().second);
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), GetParam().first));
+    EXPECT_TRUE(EventsAre(Step(), GetParam().second));
+    EXPECT_TRUE(EventsAre(Step(), {}));
 }
 
 void TapW(InputDevices& devices) {
@@ -241,57 +244,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TapCase>& info) { return info.param.name; });
 
 TEST_F(InputActionTest, PressesFromBeforeTheMapWasOnAreNoTaps) {
-    Build(OneMapJson(ActionJson("Pull", "Button", "Button"), BindingJson("Pull", "<Keyboard>/space")));
+    ASSERT_NO_FATAL_FAILURE(
+        Build(OneMapJson(ActionJson("Pull", "Button", "Button"), BindingJson("Pull", "<Keyboard>/space"))));
     TapSpace(devices());
     map->Enable();
-    ExpectEvents(recorder->Take(), {});
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {}));
+    EXPECT_TRUE(EventsAre(Step(), {}));
 }
 
 // Enabled while held: with the initial state check the value is there from Enable on, for every kind
 // of action, so a reader that enables the map in its frame sees the held control in that same frame.
 TEST_F(InputActionTest, EnablingWhileAKeyIsHeldReportsItFromEnable) {
     const std::string check = R"(, "initialStateCheck": true)";
-    Build(OneMapJson(
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(
         ActionJson("Pull", "Button", "Button", check) + "," + ActionJson("Move", "Value", "Vector2") + "," +
             ActionJson("Any", "PassThrough", "Axis", check),
         BindingJson("Pull", "<Keyboard>/space") + "," + BindingJson("Move", "2DVector", "", true) + "," +
             BindingJson("Move", "<Keyboard>/d", "right", false, true) + "," +
-            BindingJson("Any", "<Keyboard>/space")));
+            BindingJson("Any", "<Keyboard>/space"))));
     ActionRecorder move(*map->FindAction("Move"));
     ActionRecorder any(*map->FindAction("Any"));
     keyboard().SetKey(Key::Space, true);
     keyboard().SetKey(Key::D, true);
     map->Enable();
-    ExpectEvents(recorder->Take(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}});
-    ExpectEvents(move.Take(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}});
-    ExpectEvents(any.Take(), {{kPerformed, {1, 0}}});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}}));
+    EXPECT_TRUE(EventsAre(move.Take(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}}));
+    EXPECT_TRUE(EventsAre(any.Take(), {{kPerformed, {1, 0}}}));
     EXPECT_TRUE(action->ReadValue<bool>());
     system.Update();
-    ExpectEvents(recorder->Take(), {});
-    ExpectEvents(move.Take(), {});
-    ExpectEvents(any.Take(), {});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {}));
+    EXPECT_TRUE(EventsAre(move.Take(), {}));
+    EXPECT_TRUE(EventsAre(any.Take(), {}));
 }
 
 TEST_F(InputActionTest, ACallbackThatDisablesTheMapWhileItIsEnabledStopsTheRest) {
     const std::string check = R"(, "initialStateCheck": true)";
-    Build(OneMapJson(
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(
         ActionJson("First", "Button", "Button", check) + "," +
             ActionJson("Second", "Button", "Button", check),
-        BindingJson("First", "<Keyboard>/space") + "," + BindingJson("Second", "<Keyboard>/space")));
+        BindingJson("First", "<Keyboard>/space") + "," + BindingJson("Second", "<Keyboard>/space"))));
     ActionRecorder second(*map->FindAction("Second"));
     int owner = 0;
     action->started.Add(&owner, [this](const InputActionCallbackContext&) { map->Disable(); });
     keyboard().SetKey(Key::Space, true);
     map->Enable();
-    ExpectEvents(recorder->Take(), {{kStarted, {1, 0}}, {kCanceled, {0, 0}}});
-    ExpectEvents(second.Take(), {});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {1, 0}}, {kCanceled, {0, 0}}}));
+    EXPECT_TRUE(EventsAre(second.Take(), {}));
     EXPECT_FALSE(map->enabled());
     action->started.Remove(&owner);
 }
 
 TEST_F(InputActionTest, ButtonPressesAtHalfAndReleasesBelowThreeEighths) {
-    Build(OneMapJson(ActionJson("Fire", "Button", "Button"), BindingJson("Fire", "<Gamepad>/rightTrigger")));
+    ASSERT_NO_FATAL_FAILURE(Build(
+        OneMapJson(ActionJson("Fire", "Button", "Button"), BindingJson("Fire", "<Gamepad>/rightTrigger"))));
     map->Enable();
     const std::pair<float, std::vector<ActionEvent>> steps[] = {
         {0.4f, {}},
@@ -303,28 +308,28 @@ TEST_F(InputActionTest, ButtonPressesAtHalfAndReleasesBelowThreeEighths) {
     for (const auto& [trigger, expected] : steps) {
         SCOPED_TRACE(trigger);
         gamepad().rightTrigger = trigger;
-        ExpectEvents(Step(), expected);
+        EXPECT_TRUE(EventsAre(Step(), expected));
     }
 }
 
 TEST_F(InputActionTest, PassThroughReportsEveryChangeOfEveryBinding) {
-    Build(OneMapJson(
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(
         ActionJson("Any", "PassThrough", "Axis"),
-        BindingJson("Any", "<Gamepad>/leftTrigger") + "," + BindingJson("Any", "<Keyboard>/space")));
+        BindingJson("Any", "<Gamepad>/leftTrigger") + "," + BindingJson("Any", "<Keyboard>/space"))));
     map->Enable();
     gamepad().leftTrigger = 0.2f;
     keyboard().SetKey(Key::Space, true);
-    ExpectEvents(Step(), {{kPerformed, {0.2f, 0}}, {kPerformed, {1, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kPerformed, {0.2f, 0}}, {kPerformed, {1, 0}}}));
     gamepad().leftTrigger = 0.0f;
-    ExpectEvents(Step(), {{kPerformed, {0, 0}}});
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {{kPerformed, {0, 0}}}));
+    EXPECT_TRUE(EventsAre(Step(), {}));
     map->Disable();
-    ExpectEvents(recorder->Take(), {{kCanceled, {0, 0}}});
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kCanceled, {0, 0}}}));
 }
 
 TEST_F(InputActionTest, AScalarActionReadsAVectorBindingAsItsLength) {
-    Build(
-        OneMapJson(ActionJson("Throttle", "Value", "Axis"), BindingJson("Throttle", "<Gamepad>/leftStick")));
+    ASSERT_NO_FATAL_FAILURE(Build(
+        OneMapJson(ActionJson("Throttle", "Value", "Axis"), BindingJson("Throttle", "<Gamepad>/leftStick"))));
     map->Enable();
     gamepad().leftStick = {0.3f, 0.4f};
     system.Update();
@@ -333,12 +338,12 @@ TEST_F(InputActionTest, AScalarActionReadsAVectorBindingAsItsLength) {
 }
 
 TEST_F(InputActionTest, ACallbackThatDisablesTheMapStopsTheRestOfTheStart) {
-    Build(StickAndKeysJson());
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     int owner = 0;
     action->started.Add(&owner, [this](const InputActionCallbackContext&) { map->Disable(); });
     map->Enable();
     keyboard().SetKey(Key::W, true);
-    ExpectEvents(Step(), {{kStarted, {0, 1}}, {kCanceled, {0, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {0, 1}}, {kCanceled, {0, 0}}}));
     EXPECT_EQ(action->phase(), Phase::Disabled);
 }
 
@@ -382,7 +387,7 @@ TEST(InputActionCallbacksTest, ARaiseSkipsEntriesRemovedMeanwhileAndDefersNewOne
 }
 
 TEST_F(InputActionTest, MapsAndActionsAreFoundByNameOrIdAndAMissingRequiredOneIsAnError) {
-    Build(StickAndKeysJson());
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     EXPECT_EQ(asset->name(), "Tests");
     EXPECT_EQ(asset->FindActionMap("map-id"), map);
     EXPECT_EQ(asset->FindActionMap("test"), map);
@@ -415,6 +420,7 @@ TEST_F(InputActionTest, TheCollectionEnumeratesEveryActionOfEveryMap) {
 }
 
 struct BadTextCase {
+    const char* name;
     const char* text;
     const char* error;
 };
@@ -430,25 +436,29 @@ TEST_P(InputActionAssetBadTextTest, IsRefusedWithAnError) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, InputActionAssetBadTextTest,
     ::testing::Values(
-        BadTextCase{"{\"maps\": [", "Input action map text is not valid JSON"},
-        BadTextCase{"[]", "Input action map text is not an action map: the text is not a JSON object"},
-        BadTextCase{R"({"maps": {}})", "Input action map text is not an action map: \"maps\" is not a list"},
-        BadTextCase{R"({"maps": [{"id": "x"}]})",
+        BadTextCase{"NotJson", "{\"maps\": [", "Input action map text is not valid JSON"},
+        BadTextCase{"NotAnObject", "[]",
+                    "Input action map text is not an action map: the text is not a JSON object"},
+        BadTextCase{"MapsNotAList", R"({"maps": {}})",
+                    "Input action map text is not an action map: \"maps\" is not a list"},
+        BadTextCase{"MapWithoutName", R"({"maps": [{"id": "x"}]})",
                     "Input action map text is not an action map: a map has no name"},
-        BadTextCase{R"({"maps": [{"name": "M", "bindings": 3}]})",
+        BadTextCase{"BindingsNotAList", R"({"maps": [{"name": "M", "bindings": 3}]})",
                     "Input action map text is not an action map: \"bindings\" of map 'M' is not a list"},
-        BadTextCase{R"({"maps": [{"name": "M", "actions": [{"type": "Value"}]}]})",
-                    "Input action map text is not an action map: an action of map 'M' has no name"}));
+        BadTextCase{"ActionWithoutName", R"({"maps": [{"name": "M", "actions": [{"type": "Value"}]}]})",
+                    "Input action map text is not an action map: an action of map 'M' has no name"}),
+    engine::testing::CaseName{});
 
 TEST_F(InputActionTest, BadBindingsAreWarnedAndLeftOutWhileTheRestWorks) {
-    Build(OneMapJson(ActionJson("Move", "Value", "Vector2"),
-                     BindingJson("Move", "<Keyboard>/nope") + "," + BindingJson("Jump", "<Keyboard>/space") +
-                         "," + BindingJson("Move", "<Keyboard>/q", "up", false, true) + "," +
-                         BindingJson("Move", "3DVector", "", true) + "," +
-                         BindingJson("Move", "<Keyboard>/e", "up", false, true) + "," +
-                         BindingJson("Move", "2DVector", "", true) + "," +
-                         BindingJson("Move", "<Keyboard>/w", "forward", false, true) + "," +
-                         BindingJson("Move", "<Keyboard>/d", "right", false, true)));
+    ASSERT_NO_FATAL_FAILURE(Build(
+        OneMapJson(ActionJson("Move", "Value", "Vector2"),
+                   BindingJson("Move", "<Keyboard>/nope") + "," + BindingJson("Jump", "<Keyboard>/space") +
+                       "," + BindingJson("Move", "<Keyboard>/q", "up", false, true) + "," +
+                       BindingJson("Move", "3DVector", "", true) + "," +
+                       BindingJson("Move", "<Keyboard>/e", "up", false, true) + "," +
+                       BindingJson("Move", "2DVector", "", true) + "," +
+                       BindingJson("Move", "<Keyboard>/w", "forward", false, true) + "," +
+                       BindingJson("Move", "<Keyboard>/d", "right", false, true))));
     EXPECT_EQ(log.Count(LogLevel::Warning,
                         "Input binding path '<Keyboard>/nope' matches no control; it is left out"),
               1);
@@ -472,14 +482,14 @@ TEST_F(InputActionTest, BadBindingsAreWarnedAndLeftOutWhileTheRestWorks) {
 
     map->Enable();
     for (Key key : {Key::Space, Key::Q, Key::E, Key::W}) keyboard().SetKey(key, true);
-    ExpectEvents(Step(), {});
+    EXPECT_TRUE(EventsAre(Step(), {}));
     keyboard().SetKey(Key::D, true);
-    ExpectEvents(Step(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}}));
 }
 
 TEST_F(InputActionTest, InteractionsAreNotSupportedAndSaySo) {
-    Build(OneMapJson(ActionJson("Hold", "Button", "Button", "", "hold"),
-                     BindingJson("Hold", "<Keyboard>/space")));
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(ActionJson("Hold", "Button", "Button", "", "hold"),
+                                             BindingJson("Hold", "<Keyboard>/space"))));
     EXPECT_EQ(
         log.Count(
             LogLevel::Warning,
@@ -487,26 +497,28 @@ TEST_F(InputActionTest, InteractionsAreNotSupportedAndSaySo) {
         1);
 }
 
-TEST_F(InputActionTest, TheWorldRunsTheSystemInItsInputStage) {
-    Build(StickAndKeysJson());
-    World world;
-    InputSystem worldSystem;  // joins the world; the fixture's system has no world
+TEST(InputSystemInAWorldTest, TheWorldRunsTheSystemInItsInputStage) {
+    testing::FreshServices fresh;  // its input system joined its world
+    auto asset = InputActionAsset::FromJson(StickAndKeysJson());
+    ASSERT_TRUE(asset);
+    InputActionMap* map = asset->FindActionMap("Test");
+    ASSERT_TRUE(map);
+    ActionRecorder recorder(*map->actions().front());
     map->Enable();
-    keyboard().SetKey(Key::S, true);
-    world.Tick(1.0 / 60.0);
-    ExpectEvents(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}});
-    EXPECT_EQ(&InputSystem::Current(), &worldSystem);
+    InputDevices::Current().keyboard.SetKey(Key::S, true);
+    fresh.world.Tick(1.0 / 60.0);
+    EXPECT_TRUE(EventsAre(recorder.Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
 }
 
 TEST_F(InputActionTest, ADestroyedCollectionLeavesTheSystemWorking) {
-    Build(StickAndKeysJson());
+    ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     auto other = InputActionAsset::FromJson(StickAndKeysJson());
     ASSERT_TRUE(other);
     other->Enable();
     map->Enable();
     other.reset();
     keyboard().SetKey(Key::A, true);
-    ExpectEvents(Step(), {{kStarted, {-1, 0}}, {kPerformed, {-1, 0}}});
+    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {-1, 0}}, {kPerformed, {-1, 0}}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/input/InputComposite.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,7 @@ InputComposite StickComposite(const char* path) {
 }
 
 struct ModeCase {
+    const char* name;
     const char* path;
     Vector2 stick;
     Vector2 expected;
@@ -30,17 +32,19 @@ TEST_P(Vector2CompositeModeTest, CombinesPartsByMode) {
     EXPECT_TRUE(Near(value, GetParam().expected)) << "(" << value.x << ", " << value.y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Vector2CompositeModeTest,
-                         ::testing::Values(
-                             // Analog: the parts' values as they are.
-                             ModeCase{"2DVector(mode=2)", {0.3f, -0.2f}, {0.3f, -0.2f}},
-                             ModeCase{"2DVector(mode=2)", {0.0f, 0.0f}, {0.0f, 0.0f}},
-                             // Digital normalised (default): parts pressed at 0.5, result scaled to length 1.
-                             ModeCase{"2DVector", {0.6f, 0.9f}, {0.7071f, 0.7071f}},
-                             ModeCase{"2DVector", {0.3f, -0.9f}, {0.0f, -1.0f}},
-                             ModeCase{"2DVector(mode=0)", {0.4f, 0.4f}, {0.0f, 0.0f}},
-                             // Digital: pressed parts count 1, no scaling.
-                             ModeCase{"2DVector(mode=1)", {0.6f, 0.9f}, {1.0f, 1.0f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Vector2CompositeModeTest,
+    ::testing::Values(
+        // Analog: the parts' values as they are.
+        ModeCase{"AnalogKeepsValues", "2DVector(mode=2)", {0.3f, -0.2f}, {0.3f, -0.2f}},
+        ModeCase{"AnalogAtRest", "2DVector(mode=2)", {0.0f, 0.0f}, {0.0f, 0.0f}},
+        // Digital normalised (default): parts pressed at 0.5, result scaled to length 1.
+        ModeCase{"DefaultIsDigitalNormalized", "2DVector", {0.6f, 0.9f}, {0.7071f, 0.7071f}},
+        ModeCase{"DigitalNormalizedPressedPart", "2DVector", {0.3f, -0.9f}, {0.0f, -1.0f}},
+        ModeCase{"DigitalNormalizedBelowPressPoint", "2DVector(mode=0)", {0.4f, 0.4f}, {0.0f, 0.0f}},
+        // Digital: pressed parts count 1, no scaling.
+        ModeCase{"DigitalCountsOne", "2DVector(mode=1)", {0.6f, 0.9f}, {1.0f, 1.0f}}),
+    engine::testing::CaseName{});
 
 TEST(InputCompositeTest, SeveralPartsWithOneNameCountAsTheMostActuated) {
     auto composite = InputComposite::FromPath("2DVector(mode=2)");

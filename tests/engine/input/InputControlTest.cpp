@@ -1,10 +1,12 @@
 #include "engine/input/InputControl.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
 
 struct ControlCase {
+    const char* name;
     const char* path;
     float expected;  // ReadFloat with W held, stick (0.6, -0.8), left trigger 0.3, buttonSouth held
 };
@@ -23,17 +25,23 @@ TEST_P(InputControlReadTest, ReadsTheNamedControl) {
     EXPECT_NEAR(control.ReadFloat(devices), GetParam().expected, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, InputControlReadTest,
-    ::testing::Values(ControlCase{"<Keyboard>/w", 1.0f}, ControlCase{"<Keyboard>/s", 0.0f},
-                      ControlCase{"<keyboard>/W", 1.0f}, ControlCase{"<Gamepad>/leftStick/up", 0.0f},
-                      ControlCase{"<Gamepad>/leftStick/down", 0.8f},
-                      ControlCase{"<Gamepad>/leftStick/left", 0.0f},
-                      ControlCase{"<Gamepad>/leftStick/right", 0.6f},
-                      ControlCase{"<Gamepad>/leftStick/x", 0.6f}, ControlCase{"<Gamepad>/leftStick/y", -0.8f},
-                      ControlCase{"<Gamepad>/leftStick", 1.0f}, ControlCase{"<Gamepad>/rightStick/up", 0.0f},
-                      ControlCase{"<Gamepad>/leftTrigger", 0.3f}, ControlCase{"<Gamepad>/buttonSouth", 1.0f},
-                      ControlCase{"<Gamepad>/buttonEast", 0.0f}, ControlCase{"<Gamepad>/dpad/up", 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Paths, InputControlReadTest,
+                         ::testing::Values(ControlCase{"KeyboardHeld", "<Keyboard>/w", 1.0f},
+                                           ControlCase{"KeyboardNotHeld", "<Keyboard>/s", 0.0f},
+                                           ControlCase{"CaseInsensitive", "<keyboard>/W", 1.0f},
+                                           ControlCase{"StickUp", "<Gamepad>/leftStick/up", 0.0f},
+                                           ControlCase{"StickDown", "<Gamepad>/leftStick/down", 0.8f},
+                                           ControlCase{"StickLeft", "<Gamepad>/leftStick/left", 0.0f},
+                                           ControlCase{"StickRight", "<Gamepad>/leftStick/right", 0.6f},
+                                           ControlCase{"StickX", "<Gamepad>/leftStick/x", 0.6f},
+                                           ControlCase{"StickY", "<Gamepad>/leftStick/y", -0.8f},
+                                           ControlCase{"WholeStickIsItsLength", "<Gamepad>/leftStick", 1.0f},
+                                           ControlCase{"OtherStick", "<Gamepad>/rightStick/up", 0.0f},
+                                           ControlCase{"Trigger", "<Gamepad>/leftTrigger", 0.3f},
+                                           ControlCase{"ButtonHeld", "<Gamepad>/buttonSouth", 1.0f},
+                                           ControlCase{"ButtonNotHeld", "<Gamepad>/buttonEast", 0.0f},
+                                           ControlCase{"Dpad", "<Gamepad>/dpad/up", 0.0f}),
+                         engine::testing::CaseName{});
 
 TEST(InputControlTest, WholeSticksReadAsVectorsAndScalarsAsX) {
     InputDevices devices;

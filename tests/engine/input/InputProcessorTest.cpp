@@ -1,6 +1,7 @@
 #include "engine/input/InputProcessor.h"
 #include "engine/input/InputSyntax.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 using testing::Near;
 
 struct ProcessorCase {
+    const char* name;
     const char* processors;
     Vector2 input;
     Vector2 expected;
@@ -25,22 +27,26 @@ TEST_P(InputProcessorApplyTest, AppliesTheListInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Processors, InputProcessorApplyTest,
-    ::testing::Values(ProcessorCase{"", {0.3f, 0.4f}, {0.3f, 0.4f}},
-                      ProcessorCase{"NormalizeVector2", {0.3f, 0.4f}, {0.6f, 0.8f}},
-                      ProcessorCase{"normalizeVector2", {0.0f, 0.0f}, {0.0f, 0.0f}},
-                      ProcessorCase{"InvertVector2", {0.3f, -0.4f}, {-0.3f, 0.4f}},
-                      ProcessorCase{"InvertVector2(invertX=false)", {0.3f, -0.4f}, {0.3f, 0.4f}},
-                      ProcessorCase{"ScaleVector2(x=2,y=-1)", {0.3f, 0.4f}, {0.6f, -0.4f}},
-                      ProcessorCase{"StickDeadzone", {0.1f, 0.0f}, {0.0f, 0.0f}},
-                      ProcessorCase{"StickDeadzone(min=0.2,max=0.8)", {0.0f, 0.5f}, {0.0f, 0.5f}},
-                      ProcessorCase{"StickDeadzone(min=0.2,max=0.8)", {0.0f, 0.9f}, {0.0f, 1.0f}},
-                      ProcessorCase{"Invert", {0.5f, 0.2f}, {-0.5f, 0.2f}},
-                      ProcessorCase{"Scale(factor=3)", {0.5f, 0.2f}, {1.5f, 0.2f}},
-                      ProcessorCase{"Clamp(min=-0.5,max=0.5)", {0.9f, 0.0f}, {0.5f, 0.0f}},
-                      ProcessorCase{"AxisDeadzone(min=0.2,max=0.8)", {-0.5f, 0.0f}, {-0.5f, 0.0f}},
-                      ProcessorCase{"AxisDeadzone", {0.1f, 0.0f}, {0.0f, 0.0f}},
-                      ProcessorCase{"ScaleVector2(x=10,y=10), NormalizeVector2", {0.0f, 0.1f}, {0.0f, 1.0f}},
-                      ProcessorCase{"NormalizeVector2,ScaleVector2(x=2,y=2)", {3.0f, 4.0f}, {1.2f, 1.6f}}));
+    ::testing::Values(
+        ProcessorCase{"EmptyListChangesNothing", "", {0.3f, 0.4f}, {0.3f, 0.4f}},
+        ProcessorCase{"NormalizeVector2", "NormalizeVector2", {0.3f, 0.4f}, {0.6f, 0.8f}},
+        ProcessorCase{"NamesIgnoreCase", "normalizeVector2", {0.0f, 0.0f}, {0.0f, 0.0f}},
+        ProcessorCase{"InvertVector2", "InvertVector2", {0.3f, -0.4f}, {-0.3f, 0.4f}},
+        ProcessorCase{"InvertVector2OnlyY", "InvertVector2(invertX=false)", {0.3f, -0.4f}, {0.3f, 0.4f}},
+        ProcessorCase{"ScaleVector2", "ScaleVector2(x=2,y=-1)", {0.3f, 0.4f}, {0.6f, -0.4f}},
+        ProcessorCase{"StickDeadzoneBelowMinimum", "StickDeadzone", {0.1f, 0.0f}, {0.0f, 0.0f}},
+        ProcessorCase{"StickDeadzoneBetween", "StickDeadzone(min=0.2,max=0.8)", {0.0f, 0.5f}, {0.0f, 0.5f}},
+        ProcessorCase{
+            "StickDeadzoneAboveMaximum", "StickDeadzone(min=0.2,max=0.8)", {0.0f, 0.9f}, {0.0f, 1.0f}},
+        ProcessorCase{"Invert", "Invert", {0.5f, 0.2f}, {-0.5f, 0.2f}},
+        ProcessorCase{"Scale", "Scale(factor=3)", {0.5f, 0.2f}, {1.5f, 0.2f}},
+        ProcessorCase{"Clamp", "Clamp(min=-0.5,max=0.5)", {0.9f, 0.0f}, {0.5f, 0.0f}},
+        ProcessorCase{"AxisDeadzoneBetween", "AxisDeadzone(min=0.2,max=0.8)", {-0.5f, 0.0f}, {-0.5f, 0.0f}},
+        ProcessorCase{"AxisDeadzoneBelowMinimum", "AxisDeadzone", {0.1f, 0.0f}, {0.0f, 0.0f}},
+        ProcessorCase{
+            "ListWithSpaces", "ScaleVector2(x=10,y=10), NormalizeVector2", {0.0f, 0.1f}, {0.0f, 1.0f}},
+        ProcessorCase{"ListInOrder", "NormalizeVector2,ScaleVector2(x=2,y=2)", {3.0f, 4.0f}, {1.2f, 1.6f}}),
+    engine::testing::CaseName{});
 
 TEST(InputProcessorTest, UnknownProcessorsAndBadParametersAreWarnedAndSkipped) {
     CaptureSink log;

@@ -65,13 +65,22 @@ inline bool Near(Vector2 a, Vector2 b, float tolerance = 1e-4f) {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
 }
 
-inline void ExpectEvents(const std::vector<ActionEvent>& actual, const std::vector<ActionEvent>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
+// Success when the events are the expected ones (same phases, values within Near) in order.
+inline ::testing::AssertionResult EventsAre(const std::vector<ActionEvent>& actual,
+                                            const std::vector<ActionEvent>& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " events, expected " << expected.size();
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i].phase, expected[i].phase) << "event " << i;
-        EXPECT_TRUE(Near(actual[i].value, expected[i].value))
-            << "event " << i << ": (" << actual[i].value.x << ", " << actual[i].value.y << ")";
+        if (actual[i].phase != expected[i].phase)
+            return ::testing::AssertionFailure()
+                   << "event " << i << " has phase " << static_cast<int>(actual[i].phase) << ", expected "
+                   << static_cast<int>(expected[i].phase);
+        if (!Near(actual[i].value, expected[i].value))
+            return ::testing::AssertionFailure()
+                   << "event " << i << " has value (" << actual[i].value.x << ", " << actual[i].value.y
+                   << "), expected (" << expected[i].value.x << ", " << expected[i].value.y << ")";
     }
+    return ::testing::AssertionSuccess();
 }
 
 // An action-map text with one map "Test" holding the given action and binding objects.

@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // ---- Mathf ----
 
 struct AngleCase {
+    const char* name;
     float a, b, expected;
 };
 
@@ -31,11 +33,14 @@ TEST_P(MathfDeltaAngle, IsTheShortestSignedTurn) {
     EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mathf, MathfDeltaAngle,
-                         ::testing::Values(AngleCase{350, 10, 20}, AngleCase{10, 350, -20},
-                                           AngleCase{0, 180, 180}, AngleCase{0, -180, 180},
-                                           AngleCase{0, 540, 180}, AngleCase{-720, 45, 45},
-                                           AngleCase{90, 90, 0}, AngleCase{0, 181, -179}));
+INSTANTIATE_TEST_SUITE_P(
+    Mathf, MathfDeltaAngle,
+    ::testing::Values(AngleCase{"ForwardAcrossZero", 350, 10, 20}, AngleCase{"BackAcrossZero", 10, 350, -20},
+                      AngleCase{"HalfTurnReadsPositive", 0, 180, 180},
+                      AngleCase{"MinusHalfTurnReadsPositive", 0, -180, 180},
+                      AngleCase{"MoreThanATurn", 0, 540, 180}, AngleCase{"WholeTurnsBehind", -720, 45, 45},
+                      AngleCase{"Same", 90, 90, 0}, AngleCase{"JustPastHalfTurnGoesBack", 0, 181, -179}),
+    engine::testing::CaseName{});
 
 TEST(MathfTest, RepeatWrapsIntoTheHalfOpenRange) {
     EXPECT_FLOAT_EQ(Mathf::Repeat(370, 360), 10);
@@ -83,6 +88,7 @@ TEST(MathfTest, SmoothDampUsesAMinimumSmoothingTime) {
 }
 
 struct DampCase {
+    const char* name;
     float current, target, velocity, smoothTime;
 };
 
@@ -104,10 +110,12 @@ TEST_P(MathfSmoothDampNoOvershoot, NeverPassesTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mathf, MathfSmoothDampNoOvershoot,
-                         ::testing::Values(DampCase{0, 1, 100, 0.3f},   // flung at the target
-                                           DampCase{5, 1, -100, 0.3f},  // the same from above
-                                           DampCase{0, 1, 0, 0.0001f},  // minimum smoothing time
-                                           DampCase{0, 10, 0, 0.05f}, DampCase{-3, -2, 0, 1.0f}));
+                         ::testing::Values(DampCase{"FlungAtTheTarget", 0, 1, 100, 0.3f},
+                                           DampCase{"FlungAtTheTargetFromAbove", 5, 1, -100, 0.3f},
+                                           DampCase{"MinimumSmoothingTime", 0, 1, 0, 0.0001f},
+                                           DampCase{"ShortSmoothingTime", 0, 10, 0, 0.05f},
+                                           DampCase{"NegativeValues", -3, -2, 0, 1.0f}),
+                         engine::testing::CaseName{});
 
 TEST(MathfTest, SmoothDampConvergesAndHonoursTheSpeedLimit) {
     float x = 0, v = 0;
@@ -166,6 +174,7 @@ TEST(VectorTest, SmoothDampCapsTheSpeedByLength) {
 // ---- Vectors ----
 
 struct CrossCase {
+    const char* name;
     Vector3 a, b, expected;
 };
 
@@ -177,12 +186,14 @@ TEST_P(VectorCross, IsLeftHanded) {
     EXPECT_EQ(Vector3::Cross(c.b, c.a), -c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vector, VectorCross,
-                         ::testing::Values(CrossCase{Vector3::Right(), Vector3::Up(), Vector3::Forward()},
-                                           CrossCase{Vector3::Up(), Vector3::Forward(), Vector3::Right()},
-                                           CrossCase{Vector3::Forward(), Vector3::Right(), Vector3::Up()},
-                                           CrossCase{{2, 0, 0}, {2, 0, 0}, Vector3::Zero()},
-                                           CrossCase{{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}}));
+INSTANTIATE_TEST_SUITE_P(
+    Vector, VectorCross,
+    ::testing::Values(CrossCase{"RightUp", Vector3::Right(), Vector3::Up(), Vector3::Forward()},
+                      CrossCase{"UpForward", Vector3::Up(), Vector3::Forward(), Vector3::Right()},
+                      CrossCase{"ForwardRight", Vector3::Forward(), Vector3::Right(), Vector3::Up()},
+                      CrossCase{"Parallel", {2, 0, 0}, {2, 0, 0}, Vector3::Zero()},
+                      CrossCase{"General", {1, 2, 3}, {4, 5, 6}, {-3, 6, -3}}),
+    engine::testing::CaseName{});
 
 TEST(VectorTest, NormalizedLeavesZeroAndTinyVectorsAtZero) {
     EXPECT_EQ(Vector3::Zero().Normalized(), Vector3::Zero());

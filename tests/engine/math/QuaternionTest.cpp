@@ -5,6 +5,7 @@
 
 #include "MathTestSupport.h"
 #include "engine/math/Quaternion.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,7 @@ using testing::VecNear;
 Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
 
 struct AxisCase {
+    const char* name;
     Vector3 euler;
     Vector3 input;
     Vector3 expected;
@@ -33,17 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Single axes: positive y turns forward to the right, positive x tips it down,
         // positive z turns up to the left.
-        AxisCase{{0, 90, 0}, Vector3::Forward(), Vector3::Right()},
-        AxisCase{{0, 90, 0}, Vector3::Right(), Vector3::Back()},
-        AxisCase{{90, 0, 0}, Vector3::Forward(), Vector3::Down()},
-        AxisCase{{-90, 0, 0}, Vector3::Forward(), Vector3::Up()},
-        AxisCase{{0, 0, 90}, Vector3::Up(), Vector3::Left()},
-        AxisCase{{0, 0, -90}, Vector3::Up(), Vector3::Right()},
+        AxisCase{"YawTurnsForwardRight", {0, 90, 0}, Vector3::Forward(), Vector3::Right()},
+        AxisCase{"YawTurnsRightBack", {0, 90, 0}, Vector3::Right(), Vector3::Back()},
+        AxisCase{"PitchTipsForwardDown", {90, 0, 0}, Vector3::Forward(), Vector3::Down()},
+        AxisCase{"NegativePitchTipsForwardUp", {-90, 0, 0}, Vector3::Forward(), Vector3::Up()},
+        AxisCase{"RollTurnsUpLeft", {0, 0, 90}, Vector3::Up(), Vector3::Left()},
+        AxisCase{"NegativeRollTurnsUpRight", {0, 0, -90}, Vector3::Up(), Vector3::Right()},
         // Order z, then x, then y. Each of these would give another answer in any other order.
-        AxisCase{{90, 90, 0}, Vector3::Forward(), Vector3::Down()},
-        AxisCase{{0, 90, 90}, Vector3::Up(), Vector3::Forward()},
-        AxisCase{{90, 0, 90}, Vector3::Up(), Vector3::Left()},
-        AxisCase{{90, 90, 90}, Vector3::Up(), Vector3::Forward()}));
+        AxisCase{"PitchThenYaw", {90, 90, 0}, Vector3::Forward(), Vector3::Down()},
+        AxisCase{"RollThenYaw", {0, 90, 90}, Vector3::Up(), Vector3::Forward()},
+        AxisCase{"RollThenPitch", {90, 0, 90}, Vector3::Up(), Vector3::Left()},
+        AxisCase{"AllThreeAxes", {90, 90, 90}, Vector3::Up(), Vector3::Forward()}),
+    engine::testing::CaseName{});
 
 TEST(QuaternionTest, EulerComposesYThenXThenZ) {
     const Vector3 cases[] = {{10, 20, 30}, {-45, 170, 5}, {80, -100, 260}, {0, 0, 0}};
@@ -56,6 +59,7 @@ TEST(QuaternionTest, EulerComposesYThenXThenZ) {
 }
 
 struct EulerReadCase {
+    const char* name;
     Vector3 input;
     Vector3 expected;  // as read back
 };
@@ -75,17 +79,21 @@ TEST_P(QuaternionEulerRead, ReadsBackInZeroTo360) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quaternion, QuaternionEulerRead,
-    ::testing::Values(EulerReadCase{{0, 0, 0}, {0, 0, 0}}, EulerReadCase{{10, 20, 30}, {10, 20, 30}},
+    ::testing::Values(EulerReadCase{"Identity", {0, 0, 0}, {0, 0, 0}},
+                      EulerReadCase{"Positive", {10, 20, 30}, {10, 20, 30}},
                       // A pitch of -10 reads as 350, the form the pivot control expects.
-                      EulerReadCase{{-10, 0, 0}, {350, 0, 0}},
-                      EulerReadCase{{-10, -20, -30}, {350, 340, 330}},
-                      EulerReadCase{{45, 370, 720}, {45, 10, 0}}, EulerReadCase{{2, -90, 0}, {2, 270, 0}},
-                      EulerReadCase{{0, 0, -180}, {0, 0, 180}},
+                      EulerReadCase{"NegativePitchReadsAs350", {-10, 0, 0}, {350, 0, 0}},
+                      EulerReadCase{"AllNegative", {-10, -20, -30}, {350, 340, 330}},
+                      EulerReadCase{"MoreThanWholeTurns", {45, 370, 720}, {45, 10, 0}},
+                      EulerReadCase{"NegativeYaw", {2, -90, 0}, {2, 270, 0}},
+                      EulerReadCase{"NegativeHalfRoll", {0, 0, -180}, {0, 0, 180}},
                       // x beyond 90 is the same rotation as 180 - x with y and z turned half round.
-                      EulerReadCase{{100, 0, 0}, {80, 180, 180}},
+                      EulerReadCase{"PitchBeyond90", {100, 0, 0}, {80, 180, 180}},
                       // Gimbal lock: the whole turn is reported in y.
-                      EulerReadCase{{90, 30, 0}, {90, 30, 0}}, EulerReadCase{{90, 30, 40}, {90, 350, 0}},
-                      EulerReadCase{{-90, 30, 40}, {270, 70, 0}}));
+                      EulerReadCase{"GimbalLock", {90, 30, 0}, {90, 30, 0}},
+                      EulerReadCase{"GimbalLockWithRoll", {90, 30, 40}, {90, 350, 0}},
+                      EulerReadCase{"NegativeGimbalLockWithRoll", {-90, 30, 40}, {270, 70, 0}}),
+    engine::testing::CaseName{});
 
 TEST(QuaternionTest, EulerReadBackAtGimbalLockPutsTheWholeTurnInY) {
     for (float x : {90.0f, -90.0f, 270.0f, 450.0f}) {
@@ -190,6 +198,7 @@ TEST(QuaternionTest, InterpolationTakesTheShorterPath) {
 // ---- Rotate-towards rule ----
 
 struct RotateTowardsCase {
+    const char* name;
     float targetYaw;
     float maxStep;
     float expectedYaw;
@@ -205,12 +214,16 @@ TEST_P(QuaternionRotateTowards, StepsByAtMostMaxStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quaternion, QuaternionRotateTowards,
-                         ::testing::Values(RotateTowardsCase{90, 30, 30}, RotateTowardsCase{90, 90, 90},
-                                           RotateTowardsCase{90, 200, 90},  // fraction capped at 1
-                                           RotateTowardsCase{-120, 45, -45}, RotateTowardsCase{90, 0, 0},
+                         ::testing::Values(RotateTowardsCase{"PartWay", 90, 30, 30},
+                                           RotateTowardsCase{"ExactlyTheWholeAngle", 90, 90, 90},
+                                           RotateTowardsCase{"StepCappedAtTheTarget", 90, 200,
+                                                             90},  // fraction capped at 1
+                                           RotateTowardsCase{"NegativeTarget", -120, 45, -45},
+                                           RotateTowardsCase{"ZeroStep", 90, 0, 0},
                                            // The fraction is not clamped below: a negative step turns away.
-                                           RotateTowardsCase{90, -30, -30},
-                                           RotateTowardsCase{0.5f, 0.1f, 0.1f}));
+                                           RotateTowardsCase{"NegativeStepTurnsAway", 90, -30, -30},
+                                           RotateTowardsCase{"TinyAngle", 0.5f, 0.1f, 0.1f}),
+                         engine::testing::CaseName{});
 
 TEST(QuaternionTest, RotateTowardsSnapsToTheTargetWhenWithinTheDotThreshold) {
     Quaternion from = Quaternion::Identity();
@@ -254,6 +267,7 @@ TEST(QuaternionTest, LookRotationOfZeroForwardIsIdentity) {
 }
 
 struct LookCase {
+    const char* name;
     Vector3 forward;
     Vector3 up;
 };
@@ -272,13 +286,16 @@ TEST_P(QuaternionLookRotation, ForwardMatchesAndUpLeansToTheHint) {
     EXPECT_GT(Vector3::Dot(up, c.up), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quaternion, QuaternionLookRotation,
-                         ::testing::Values(LookCase{{0, 0, 1}, {0, 1, 0}}, LookCase{{0, 0, 5}, {0, 1, 1}},
-                                           LookCase{{1, 0, 0}, {0, 1, 0}}, LookCase{{0, 0, -1}, {0, 1, 0}},
-                                           LookCase{{1, 2, 3}, {0, 1, 0}},
-                                           LookCase{{-3, -1, 0.5f}, {0, 1, 0}},
-                                           LookCase{{0, 0, 1}, {1, 0, 0}},
-                                           LookCase{{0.2f, -0.9f, 0.1f}, {0, 0, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Quaternion, QuaternionLookRotation,
+    ::testing::Values(LookCase{"Forward", {0, 0, 1}, {0, 1, 0}},
+                      LookCase{"ScaledForwardTiltedHint", {0, 0, 5}, {0, 1, 1}},
+                      LookCase{"Right", {1, 0, 0}, {0, 1, 0}}, LookCase{"Back", {0, 0, -1}, {0, 1, 0}},
+                      LookCase{"Oblique", {1, 2, 3}, {0, 1, 0}},
+                      LookCase{"ObliqueBehind", {-3, -1, 0.5f}, {0, 1, 0}},
+                      LookCase{"ForwardWithSidewaysHint", {0, 0, 1}, {1, 0, 0}},
+                      LookCase{"SteeplyDownWithForwardHint", {0.2f, -0.9f, 0.1f}, {0, 0, 1}}),
+    engine::testing::CaseName{});
 
 TEST(QuaternionTest, LookRotationMatchesTheEulerTurns) {
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Right()), Quaternion::Euler(0, 90, 0)));
@@ -288,16 +305,15 @@ TEST(QuaternionTest, LookRotationMatchesTheEulerTurns) {
 }
 
 TEST(QuaternionTest, LookRotationAlongTheUpHintStillFacesForward) {
-    const LookCase cases[] = {{{0, 1, 0}, {0, 1, 0}},
-                              {{0, -3, 0}, {0, 1, 0}},
-                              {{0, 0, 1}, {0, 0, 2}},
-                              {{0, 0, -1}, {0, 0, 1}},
-                              {{1, 0, 0}, Vector3::Zero()}};
+    const LookCase cases[] = {{"Up", {0, 1, 0}, {0, 1, 0}},
+                              {"Down", {0, -3, 0}, {0, 1, 0}},
+                              {"ForwardAlongHint", {0, 0, 1}, {0, 0, 2}},
+                              {"AgainstHint", {0, 0, -1}, {0, 0, 1}},
+                              {"ZeroHint", {1, 0, 0}, Vector3::Zero()}};
     for (const LookCase& c : cases) {
         Quaternion q = Quaternion::LookRotation(c.forward, c.up);
         EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
-        EXPECT_TRUE(VecNear(q.Forward(), c.forward.Normalized()))
-            << c.forward.x << " " << c.forward.y << " " << c.forward.z;
+        EXPECT_TRUE(VecNear(q.Forward(), c.forward.Normalized())) << c.name;
     }
     // Looking straight up tips the forward axis up without any roll or yaw.
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Up()), Quaternion::Euler(-90, 0, 0)));

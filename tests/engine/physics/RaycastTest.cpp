@@ -13,6 +13,8 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine {
 namespace {
@@ -25,7 +27,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class RaycastTest : public ::testing::Test {
+class RaycastTest : public testing::ServicesTest {
 protected:
     void SetUp() override {
         world.scenes().Register("PhysicsTest", [](Scene&) {});
@@ -43,8 +45,7 @@ protected:
         return box;
     }
 
-    World world;
-    PhysicsWorld physics;  // after the world: it goes first and the colliders outlive it safely
+    PhysicsWorld& physics = services.physics;  // goes before the world; the colliders outlive it safely
     Scene* scene = nullptr;
     RaycastHit hit;
     const Ray alongZ{{0.f, 0.f, 0.f}, Vector3::Forward()};
@@ -86,6 +87,7 @@ TEST_F(RaycastTest, LayerMaskExcludesBoxesOnOtherLayers) {
 }
 
 struct TriggerCase {
+    const char* name;
     bool isTrigger;
     QueryTriggerInteraction query;
     bool queriesHitTriggers;
@@ -103,12 +105,14 @@ TEST_P(RaycastTriggerTest, FollowsTheTriggerRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTriggerTest,
-    ::testing::Values(TriggerCase{true, QueryTriggerInteraction::UseGlobal, true, true},
-                      TriggerCase{true, QueryTriggerInteraction::UseGlobal, false, false},
-                      TriggerCase{true, QueryTriggerInteraction::Ignore, true, false},
-                      TriggerCase{true, QueryTriggerInteraction::Collide, false, true},
-                      TriggerCase{false, QueryTriggerInteraction::Ignore, true, true},
-                      TriggerCase{false, QueryTriggerInteraction::UseGlobal, false, true}));
+    ::testing::Values(
+        TriggerCase{"TriggerHitWhenGlobalSaysSo", true, QueryTriggerInteraction::UseGlobal, true, true},
+        TriggerCase{"TriggerMissedWhenGlobalSaysNot", true, QueryTriggerInteraction::UseGlobal, false, false},
+        TriggerCase{"IgnoreMissesTrigger", true, QueryTriggerInteraction::Ignore, true, false},
+        TriggerCase{"CollideHitsTriggerDespiteGlobal", true, QueryTriggerInteraction::Collide, false, true},
+        TriggerCase{"IgnoreStillHitsSolid", false, QueryTriggerInteraction::Ignore, true, true},
+        TriggerCase{"SolidHitWhateverTheGlobal", false, QueryTriggerInteraction::UseGlobal, false, true}),
+    engine::testing::CaseName{});
 
 TEST_F(RaycastTest, DisabledColliderAndInactiveObjectsAreNotHit) {
     BoxCollider& disabled = AddBox("Disabled", {0.f, 0.f, 3.f});

@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine {
 namespace {
@@ -87,16 +88,13 @@ TEST(EaseTest, OvershootingAndBouncingShapes) {
 
 // --- tweens in a running world ---
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testing::ServicesTest {
 protected:
     void SetUp() override {
-        Time::Reset();
         world.scenes().Register("S", nullptr);
         scene = world.scenes().LoadSceneNow("S");
-        service = std::make_unique<TweenService>();
         object = &scene->CreateObject("Kite");
     }
-    void TearDown() override { Time::Reset(); }
 
     void Ticks(int frames) {
         for (int i = 0; i < frames; ++i) world.Tick(kFrame);
@@ -104,9 +102,8 @@ protected:
     void Advance(double seconds) { Ticks(static_cast<int>(std::lround(seconds * 60.0))); }
     Transform& kite() { return object->transform(); }
 
-    World world;
+    TweenService* service = &services.tweens;
     Scene* scene = nullptr;
-    std::unique_ptr<TweenService> service;
     GameObject* object = nullptr;
 };
 

@@ -7,34 +7,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/input/Devices.h"
 #include "engine/input/Pointer.h"
 #include "engine/math/Rect.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/FreshServices.h"
 
 namespace engine::uitest {
 
-// A running world with one live scene and an event system. Widgets are placed by their screen
-// rectangle: anchored and pivoted at the parent's top-left corner.
+// A running world with fresh engine services and one live scene. Widgets are placed by their
+// screen rectangle: anchored and pivoted at the parent's top-left corner.
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
-        Time::Reset();
-        InputDevices::Current().Reset();
-        PointerQueue::Current().Clear();
         world.scenes().Register("Ui", nullptr);
         scene = world.scenes().LoadSceneNow("Ui");
-        events = std::make_unique<EventSystem>();
-    }
-    ~UiTest() override {
-        events.reset();
-        PointerQueue::Current().Clear();
-        InputDevices::Current().Reset();
     }
 
     GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0) {
@@ -82,9 +72,10 @@ protected:
         for (int i = 0; i < frames; ++i) world.Tick(1.0 / 60.0);
     }
 
-    World world;
+    testing::FreshServices fresh;
+    World& world = fresh.world;
+    EventSystem* events = &fresh.services.events;
     Scene* scene = nullptr;
-    std::unique_ptr<EventSystem> events;
 };
 
 inline void ExpectRectNear(const Rect& actual, const Rect& expected, float tolerance = 1e-3f) {

@@ -264,7 +264,6 @@ TEST_F(UiTest, LabelsFollowTheirRectangleAndScale) {
 // --- tweens ---
 
 TEST_F(UiTest, UiTweensReachTheirTargets) {
-    TweenService tweens;
     GameObject& canvas = MakeCanvas("Canvas");
     GameObject& panel = MakeRect(canvas, "Panel", {0, 0, 400, 400});
     CanvasGroup& group = panel.AddComponent<CanvasGroup>();

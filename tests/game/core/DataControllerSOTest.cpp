@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/render/Sprite.h"
 #include "game/core/DataControllerSO.h"
+#include "game/core/EnvironmentSO.h"
 #include "game/core/KiteSO.h"
 #include "game/core/SerializableDataAsset.h"
 
@@ -99,6 +103,95 @@ TEST(DataControllerSOTest, LoadSavedSettingsCopiesTheRecordAndSharesItsLists) {
     EXPECT_TRUE(data.UnlockedEnvironmentIds().empty());
     data.UnlockedEnvironmentIds().push_back("e1");
     EXPECT_EQ(*record._unlockedEnvironmentIds, IdList{"e1"});
+}
+
+using nlohmann::json;
+
+// Every field set to a value no other field holds.
+void FillDistinctly(DataControllerSO& data, engine::AssetRegistry& registry) {
+    data.selectedKite = &registry.Create<engine::Sprite>("Kite_Red");
+    data.selectedEnvironment = &registry.Create<EnvironmentSO>("Env_Rooftop");
+    data.selectedReelColor = {0.25f, 0.5f, 0.75f, 1.f};
+    data.selectedLevel = 7;
+    data.isRewardedAdLoaded = true;
+    data.showTutorial = false;
+    data.isDataLoaded = true;
+    data.isMusicPlaying = true;
+    data.UnlockedKiteIds() = {"k1"};
+    data.UnlockedReelIds() = {"r1", "r2"};
+    data.UnlockedEnvironmentIds() = {"e1", "e2", "e3"};
+    data.SaveAudioSettings(0.25f, 0.75f);
+    data.SetPrivacyPolicyConsentStatus(true);
+    data.SetUnlockedLevels(4);
+}
+
+TEST(DataControllerSOFieldsTest, EveryFieldIsListedOnceAndReadsItsOwnValue) {
+    engine::AssetRegistry registry;
+    DataControllerSO data;
+    FillDistinctly(data, registry);
+    json read = json::object();
+    for (const auto& field : DataControllerSO::Fields()) {
+        EXPECT_FALSE(read.contains(field.name)) << field.name << " is listed twice";
+        read[field.name] = field.get(data);
+        EXPECT_TRUE(field.Accepts(read[field.name])) << field.name << " reads a value of another type";
+        EXPECT_EQ(DataControllerSO::FindField(field.name), &field);
+    }
+    EXPECT_EQ(read, json::parse(R"({"selectedKite": "Kite_Red", "selectedEnvironment": "Env_Rooftop",
+        "selectedReelColor": [0.25, 0.5, 0.75, 1.0], "selectedLevel": 7, "isRewardedAdLoaded": true,
+        "showTutorial": false, "isDataLoaded": true, "isMusicPlaying": true, "_unlockedKiteIds": ["k1"],
+        "_unlockedReelIds": ["r1", "r2"], "_unlockedEnvironmentIds": ["e1", "e2", "e3"], "_musicVolume": 0.25,
+        "_sfxVolume": 0.75, "_hasPrivacyPolicyConsent": true, "_unlockedLevels": 4})"));
+    EXPECT_EQ(DataControllerSO::FindField("unlockedLevels"), nullptr);
+}
+
+TEST(DataControllerSOFieldsTest, PersistedFieldsAreSetFromTheirJsonFormIntoTheLiveLists) {
+    engine::AssetRegistry registry;
+    DataControllerSO source;
+    FillDistinctly(source, registry);
+    DataControllerSO data;
+    const auto kites = data.SharedUnlockedKiteIds();
+    std::set<std::string> settable;
+    for (const auto& field : DataControllerSO::Fields()) {
+        if (!field.set) continue;
+        settable.insert(field.name);
+        field.set(data, field.get(source));
+        EXPECT_EQ(field.get(data), field.get(source)) << field.name;
+    }
+    // The fields a save record holds, as LoadSavedSettings copies them.
+    EXPECT_EQ(settable,
+              (std::set<std::string>{"_musicVolume", "_sfxVolume", "_unlockedKiteIds", "_unlockedReelIds",
+                                     "_unlockedEnvironmentIds", "_unlockedLevels", "showTutorial",
+                                     "_hasPrivacyPolicyConsent"}));
+    EXPECT_EQ(data.SharedUnlockedKiteIds(), kites) << "the list object stays the asset's own";
+    EXPECT_FALSE(data.isDataLoaded) << "run-time state is not touched";
+}
+
+TEST(DataControllerSOFieldsTest, AcceptsOnlyValuesOfTheFieldsType) {
+    const struct {
+        const char* field;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"_unlockedLevels", "3", true},
+        {"_unlockedLevels", "\"3\"", false},
+        {"_unlockedLevels", "2.5", false},
+        {"_unlockedLevels", "4294967296", false},
+        {"_musicVolume", "0.5", true},
+        {"_musicVolume", "1e39", false},
+        {"selectedKite", "null", true},
+        {"selectedKite", "5", false},
+        {"selectedReelColor", "[1, 0, 0, 1]", true},
+        {"selectedReelColor", "[1, 0, 0]", false},
+        {"_unlockedKiteIds", "[\"k1\"]", true},
+        {"_unlockedKiteIds", "[1]", false},
+        {"showTutorial", "true", true},
+        {"showTutorial", "1", false},
+    };
+    for (const auto& c : cases) {
+        const auto* field = DataControllerSO::FindField(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(field->Accepts(json::parse(c.value)), c.accepted) << c.field << " = " << c.value;
+    }
 }
 
 TEST(SerializableDataAssetTest, AuthoredGuidIsKeptAndAMissingOneIsDerivedFromTheName) {

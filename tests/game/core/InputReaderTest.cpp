@@ -6,6 +6,7 @@
 #include "engine/core/Asset.h"
 #include "game/core/InputReader.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight {
 namespace {
@@ -33,11 +34,17 @@ protected:
         return moves;
     }
 
-    static void ExpectMoves(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected) {
-        ASSERT_EQ(actual.size(), expected.size());
+    // Success when the moves are the expected ones (within Near) in order.
+    static ::testing::AssertionResult MovesAre(const std::vector<Vector2>& actual,
+                                               const std::vector<Vector2>& expected) {
+        if (actual.size() != expected.size())
+            return ::testing::AssertionFailure() << actual.size() << " moves, expected " << expected.size();
         for (size_t i = 0; i < expected.size(); ++i)
-            EXPECT_TRUE(Near(actual[i], expected[i]))
-                << "move " << i << ": (" << actual[i].x << ", " << actual[i].y << ")";
+            if (!Near(actual[i], expected[i]))
+                return ::testing::AssertionFailure()
+                       << "move " << i << " is (" << actual[i].x << ", " << actual[i].y << "), expected ("
+                       << expected[i].x << ", " << expected[i].y << ")";
+        return ::testing::AssertionSuccess();
     }
 
     void OnMove(Vector2 move) { moves.push_back(move); }
@@ -70,7 +77,7 @@ TEST_P(InputReaderMoveTest, RaisesTheMoveVector) {
         gamepad().SetLeftStick(step.stick);
         keyboard().ReleaseAll();
         for (Key key : step.keysDown) keyboard().SetKey(key, true);
-        ExpectMoves(Step(), step.expected);
+        EXPECT_TRUE(MovesAre(Step(), step.expected));
     }
 }
 
@@ -97,32 +104,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputReaderTest, GameplayInputStartsOff) {
     keyboard().SetKey(Key::W, true);
-    ExpectMoves(Step(), {});
+    EXPECT_TRUE(MovesAre(Step(), {}));
     EXPECT_FALSE(reader->gameInput->Gameplay().enabled());
 }
 
 TEST_F(InputReaderTest, DisablingWhileHeldRaisesZeroAndEnablingWhileHeldRaisesTheHeldDirection) {
     reader->EnableGameplayInput();
     gamepad().SetLeftStick({0.0f, 0.3f});
-    ExpectMoves(Step(), {{0, 1}, {0, 1}});
+    EXPECT_TRUE(MovesAre(Step(), {{0, 1}, {0, 1}}));
 
     moves.clear();
     reader->DisableAllInput();
-    ExpectMoves(moves, {{0, 0}});
-    ExpectMoves(Step(), {});
+    EXPECT_TRUE(MovesAre(moves, {{0, 0}}));
+    EXPECT_TRUE(MovesAre(Step(), {}));
 
     reader->EnableGameplayInput();  // reported at once: the kite turns on the frame input comes on
-    ExpectMoves(moves, {{0, 1}, {0, 1}});
-    ExpectMoves(Step(), {});
+    EXPECT_TRUE(MovesAre(moves, {{0, 1}, {0, 1}}));
+    EXPECT_TRUE(MovesAre(Step(), {}));
 }
 
 TEST_F(InputReaderTest, ATapBetweenFramesMovesTheKiteForOneFrame) {
     reader->EnableGameplayInput();
     keyboard().SetKey(Key::W, true);
     keyboard().SetKey(Key::W, false);
-    ExpectMoves(Step(), {{0, 1}, {0, 1}});
-    ExpectMoves(Step(), {{0, 0}});
-    ExpectMoves(Step(), {});
+    EXPECT_TRUE(MovesAre(Step(), {{0, 1}, {0, 1}}));
+    EXPECT_TRUE(MovesAre(Step(), {{0, 0}}));
+    EXPECT_TRUE(MovesAre(Step(), {}));
 }
 
 TEST_F(InputReaderTest, SwitchingInputInTheSameStateChangesNothing) {
@@ -130,11 +137,11 @@ TEST_F(InputReaderTest, SwitchingInputInTheSameStateChangesNothing) {
     reader->EnableGameplayInput();
     reader->EnableGameplayInput();
     keyboard().SetKey(Key::A, true);
-    ExpectMoves(Step(), {{-1, 0}, {-1, 0}});
+    EXPECT_TRUE(MovesAre(Step(), {{-1, 0}, {-1, 0}}));
     moves.clear();
     reader->DisableAllInput();
     reader->DisableAllInput();
-    ExpectMoves(moves, {{0, 0}});
+    EXPECT_TRUE(MovesAre(moves, {{0, 0}}));
 }
 
 TEST_F(InputReaderTest, DisablingTheAssetSwitchesInputOffAndKeepsItsGameInput) {
@@ -144,10 +151,10 @@ TEST_F(InputReaderTest, DisablingTheAssetSwitchesInputOffAndKeepsItsGameInput) {
     Step();
     moves.clear();
     reader->OnDisable();
-    ExpectMoves(moves, {{0, 0}});
+    EXPECT_TRUE(MovesAre(moves, {{0, 0}}));
     reader->OnEnable();  // enabling again reuses the wrapper and leaves input off
     EXPECT_EQ(reader->gameInput.get(), gameInput);
-    ExpectMoves(Step(), {});
+    EXPECT_TRUE(MovesAre(Step(), {}));
 }
 
 TEST_F(InputReaderTest, SettingTheSameReceiverTwiceRegistersItOnce) {
@@ -163,7 +170,7 @@ TEST_F(InputReaderTest, SettingTheSameReceiverTwiceRegistersItOnce) {
 
     reader->EnableGameplayInput();
     keyboard().SetKey(Key::W, true);
-    ExpectMoves(Step(), {{0, 1}, {0, 1}});
+    EXPECT_TRUE(MovesAre(Step(), {{0, 1}, {0, 1}}));
 }
 
 TEST_F(InputReaderTest, SetCallbacksReplacesTheReceiver) {
@@ -175,7 +182,7 @@ TEST_F(InputReaderTest, SetCallbacksReplacesTheReceiver) {
     gameplay.SetCallbacks(&other);
     reader->EnableGameplayInput();
     keyboard().SetKey(Key::W, true);
-    ExpectMoves(Step(), {});
+    EXPECT_TRUE(MovesAre(Step(), {}));
     EXPECT_EQ(other.calls, 2);
     gameplay.SetCallbacks(reader);  // `other` is about to go away
 }
@@ -234,6 +241,7 @@ TEST(GameInputTest, DisposingLeavesAWrapperThatDeliversNothing) {
 }
 
 struct MissingCase {
+    const char* name;
     const char* text;
     const char* error;
 };
@@ -260,12 +268,15 @@ TEST_P(GameInputMissingTest, IsAnErrorAndDeliversNoInput) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, GameInputMissingTest,
     ::testing::Values(
-        MissingCase{R"({"name": "GameInput", "maps": [{"name": "Menus", "actions": [{"name": "Move"}]}]})",
+        MissingCase{"NoGameplayMap",
+                    R"({"name": "GameInput", "maps": [{"name": "Menus", "actions": [{"name": "Move"}]}]})",
                     "Cannot find action map 'Gameplay' in actions 'GameInput'"},
-        MissingCase{R"({"name": "GameInput", "maps": [{"name": "Gameplay", "actions": [{"name": "Look"}],
+        MissingCase{"NoMoveAction",
+                    R"({"name": "GameInput", "maps": [{"name": "Gameplay", "actions": [{"name": "Look"}],
                         "bindings": [{"path": "<Keyboard>/w", "action": "Look"}]}]})",
                     "Cannot find action 'Move' in action map 'Gameplay'"},
-        MissingCase{"not json", "Input action map text is not valid JSON"}));
+        MissingCase{"NotJson", "not json", "Input action map text is not valid JSON"}),
+    engine::testing::CaseName{});
 
 }  // namespace
 }  // namespace kitefight

@@ -5,6 +5,7 @@
 
 #include "game/gameplay/GameManager.h"
 #include "tests/game/gameplay/LevelFlowTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight::gameplaytest {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using GameManagerTest = LevelFlowTest;
 
 struct StartCase {
+    const char* name;
     int index;
     const char* levelText;
 };
@@ -40,7 +42,9 @@ TEST_P(LevelStartTest, StartShowsTheObjectiveOfTheLevelCountedFromOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest,
-                         ::testing::Values(StartCase{0, "Level 1"}, StartCase{9, "Level 10"}));
+                         ::testing::Values(StartCase{"First", 0, "Level 1"},
+                                           StartCase{"Last", 9, "Level 10"}),
+                         engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, ClosingTheObjectiveWithoutTutorialStartsPlayWhenTheDialogHasShrunk) {
     StartLevel(0);
@@ -140,6 +144,7 @@ TEST_F(GameManagerTest, ALossShowsTheKitesCutSoFarAndTheLosePanelOneSecondLater)
 }
 
 struct UnlockCase {
+    const char* name;
     int level;
     int unlocked;
     int unlockedAfter;
@@ -156,9 +161,13 @@ TEST_P(UnlockTest, WinningTheHighestOpenLevelOpensTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, UnlockTest,
-                         ::testing::Values(UnlockCase{3, 3, 4, true}, UnlockCase{1, 3, 3, true},
-                                           UnlockCase{9, 9, 9, true}, UnlockCase{2, 2, 3, false},
-                                           UnlockCase{2, 5, 5, false}, UnlockCase{0, 0, 1, true}));
+                         ::testing::Values(UnlockCase{"HighestOpenLevelOpensTheNext", 3, 3, 4, true},
+                                           UnlockCase{"LowerLevelOpensNothing", 1, 3, 3, true},
+                                           UnlockCase{"LastLevelOpensNothingMore", 9, 9, 9, true},
+                                           UnlockCase{"LastTutorialLevelEndsTheTutorial", 2, 2, 3, false},
+                                           UnlockCase{"LastTutorialLevelBelowTheHighest", 2, 5, 5, false},
+                                           UnlockCase{"FirstLevel", 0, 0, 1, true}),
+                         engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, TheTutorialStaysOverWhenALowerLevelIsWonAgain) {
     StartLevel(0, 4, false);
@@ -167,6 +176,7 @@ TEST_F(GameManagerTest, TheTutorialStaysOverWhenALowerLevelIsWonAgain) {
 }
 
 struct NextCase {
+    const char* name;
     int from;
     int to;
 };
@@ -184,7 +194,10 @@ TEST_P(NextTest, NextAsksForTheFollowingLevelWrappingAfterTheLast) {
     EXPECT_EQ(data->UnlockedLevels(), 0);  // not compared with, nor changed
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NextTest, ::testing::Values(NextCase{0, 1}, NextCase{4, 5}, NextCase{9, 0}));
+INSTANTIATE_TEST_SUITE_P(Levels, NextTest,
+                         ::testing::Values(NextCase{"FromFirst", 0, 1}, NextCase{"FromMiddle", 4, 5},
+                                           NextCase{"FromLastWrapsToFirst", 9, 0}),
+                         engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
     StartLevel(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "game/audio/AudioCueEventChannelSO.h"
 #include "game/audio/AudioCueSO.h"
 #include "game/audio/AudioPlayer.h"
+#include "game/content/scenes/GameplayParts.h"
+#include "game/content/tables/GameplayTuningSO.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/InputReader.h"
 #include "game/core/VoidEventChannelSO.h"
@@ -40,7 +43,9 @@ namespace kitefight::gameplaytest {
 inline constexpr double kFrame = 1.0 / 60.0;
 
 // A running world with the services gameplay needs (tweens, physics, input actions), one live
-// gameplay scene and the shared player data, input reader and fight channels.
+// gameplay scene and the shared player data, input reader, fight channels and tuning. The scene's parts
+// come from the content's own builders and wiring, fed with `gameAssets`; the enemy template is the
+// content's, with one look.
 class GameplayTest : public ::testing::Test {
 protected:
     GameplayTest() {
@@ -54,10 +59,17 @@ protected:
         winChannel = &assets.Create<VoidEventChannelSO>("PeechaWin");
         loseChannel = &assets.Create<VoidEventChannelSO>("PeechaLose");
         enemyLook = &assets.Create<engine::Sprite>("EnemyLook");
+        tuning = &assets.Create<GameplayTuningSO>("Tuning");
+        gameAssets.tuning = tuning;
+        gameAssets.dataController = data;
+        gameAssets.inputReader = input;
+        gameAssets.PeechaWinChannel = winChannel;
+        gameAssets.PeechaLoseChannel = loseChannel;
+        gameAssets.enemyKiteSprites = {enemyLook};
+        enemyTemplate = MakeEnemyTemplate(gameAssets);
+        gameAssets.enemyTemplate = &enemyTemplate;
         world.scenes().Register("Gameplay", nullptr);
         scene = world.scenes().LoadSceneNow("Gameplay");
-        enemyTemplate =
-            engine::ObjectTemplate("Enemy", [this](engine::GameObject& root) { BuildEnemy(root); });
     }
 
     ~GameplayTest() override {
@@ -73,12 +85,22 @@ protected:
         for (int i = 0; i < frames; ++i) Tick();
     }
 
+    // Loads the gameplay scene afresh, built by `build` as the content's scene builder builds it: every
+    // object wakes once the whole scene is built and wired.
+    void LoadGameplay(std::function<void(engine::Scene&)> build) {
+        world.scenes().UnloadAll();
+        world.scenes().Register("Gameplay", std::move(build));
+        scene = world.scenes().LoadSceneNow("Gameplay");
+    }
+
     bool GameplayInputOn() const { return input->gameInput && input->gameInput->Gameplay().enabled(); }
 
-    // An enemy as the level places it: the kite at `kite`, its string anchored at `anchor`.
+    // An enemy as the level places it, moved so that its string runs from `anchor` to `kite` exactly.
     EnemyKite& PlaceEnemy(engine::Vector3 kite, engine::Vector3 anchor) {
         engine::GameObject& root = enemyTemplate.Instantiate(kite, engine::Quaternion::Identity(), scene);
-        root.GetComponent<EnemyKiteString>()->SetStringStartPosition(anchor);
+        auto& string = *root.GetComponent<EnemyKiteString>();
+        root.transform().SetPosition(kite + (kite - string.stringEndPoint->position()));
+        string.SetStringStartPosition(anchor);
         return *root.GetComponent<EnemyKite>();
     }
 
@@ -101,24 +123,9 @@ protected:
     VoidEventChannelSO* winChannel = nullptr;
     VoidEventChannelSO* loseChannel = nullptr;
     engine::Sprite* enemyLook = nullptr;
+    GameplayTuningSO* tuning = nullptr;
+    GameplayAssets gameAssets;
     engine::ObjectTemplate enemyTemplate;
-
-private:
-    // Root: string line, EnemyKiteString, EnemyKite; children "Kite" (the string's end) and "Anchor".
-    void BuildEnemy(engine::GameObject& root) {
-        auto& line = root.AddComponent<engine::LineRenderer>();
-        engine::GameObject& kite = root.CreateChild("Kite");
-        auto& look = kite.AddComponent<engine::SpriteRenderer>();
-        engine::GameObject& anchor = root.CreateChild("Anchor");
-        auto& string = root.AddComponent<EnemyKiteString>();
-        string.lineRenderer = &line;
-        string.stringStartPoint = &anchor.transform();
-        string.stringEndPoint = &kite.transform();
-        auto& enemy = root.AddComponent<EnemyKite>();
-        enemy.kiteTransform = &kite.transform();
-        enemy.kiteRenderer = &look;
-        enemy.availableKites = {enemyLook};
-    }
 };
 
 // Counts the raises of a channel while it lives.
@@ -137,9 +144,10 @@ private:
     VoidEventChannelSO* _channel;
 };
 
-// The player's side: the pivot at the origin looking along +z with the manager, the string and its
-// line; the hand at the pivot; the kite `startLength` ahead; the fight's announcement picture, hint
-// and progress bar hidden; effect cues recorded in `sounds`.
+// The player's side, built by the content's rig and HUD builders and wired by its wiring: the pivot at
+// the origin looking along +z with the manager, the string and its line; the hand at the pivot; the
+// kite `startLength` ahead, its string tied at its centre; the fight's announcement picture, hint and
+// progress bar hidden; effect cues recorded in `sounds`.
 class PlayerKiteTest : public GameplayTest {
 protected:
     static constexpr float kStartLength = 30.f;
@@ -161,52 +169,37 @@ protected:
         data->selectedReelColor = {0.2f, 0.4f, 0.6f, 0.8f};
         data->showTutorial = false;
 
-        pivot = &scene->CreateObject("Pivot");
-        pivot->SetActive(false);  // wired first, then woken like a loaded scene
-        engine::GameObject& hand = pivot->CreateChild("Hand");
-        kite = &pivot->CreateChild("Kite");
-        kite->transform().SetLocalPosition({0.f, 0.f, kStartLength});
-        auto& look = kite->AddComponent<engine::SpriteRenderer>();
-        animator = &kite->AddComponent<engine::Animator>();
-        animator->SetEnabled(false);
-        engine::GameObject& sfx = scene->CreateObject("AudioPlayer");
-        auto& player = sfx.AddComponent<AudioPlayer>();
-        player.playSfxOn = sfxChannel;
-        announce = &scene->CreateObject("PeechaStartImage");
-        announce->SetActive(false);
-        hint = &scene->CreateObject("PeechaTutorial");
-        hint->SetActive(false);
-        engine::GameObject& bar = scene->CreateObject("PeechaProgress");
-        slider = &bar.AddComponent<engine::Slider>();
-        bar.SetActive(false);
+        // The geometry these tests measure in, and the handling they were written for.
+        tuning->pivotPosition = {0.f, 0.f, 0.f};
+        tuning->startPitch = 0.f;
+        tuning->startStringLength = kStartLength;
+        tuning->stringTie = 0.f;
+        tuning->movementSpeed = 40.f;
+        tuning->rotationSpeed = 180.f;
+        tuning->releaseSpeed = 8.f;
+        tuning->speedMultiplier = 1.f;
+        gameAssets.reelMat = reelMat;
+        gameAssets.sfxChannel = sfxChannel;
+        gameAssets.duringPeechaSFX = duringCue;
+        gameAssets.peechaWonSFX = wonCue;
+        gameAssets.peechaLostSFX = lostCue;
 
-        line = &pivot->AddComponent<engine::LineRenderer>();
-        manager = &pivot->AddComponent<PlayerKiteManager>();
-        manager->dataController = data;
-        manager->inputReader = input;
-        manager->kiteRenderer = &look;
-        manager->reelMat = reelMat;
-        manager->audioPlayer = &player;
-        manager->duringPeechaSFX = duringCue;
-        manager->peechaWonSFX = wonCue;
-        manager->peechaLostSFX = lostCue;
-        manager->kiteAnimator = animator;
-        manager->peechaTutorial = hint;
-        manager->PeechaStartImage = announce;
-        manager->peechaProgressSlider = slider;
-        manager->kite = &kite->transform();
-        manager->movementSpeed = 40.f;
-        manager->rotationSpeed = 180.f;
-        manager->releaseSpeed = 8.f;
-        manager->speedMultiplier = 1.f;
-        manager->PeechaWinChannel = winChannel;
-        manager->PeechaLoseChannel = loseChannel;
-        string = &pivot->AddComponent<PlayerKiteString>();
-        string->lineRenderer = line;
-        string->stringStartPoint = &hand.transform();
-        string->stringEndPoint = &kite->transform();
-        string->enemyStringLayer = engine::Layers::GetMask({EnemyKiteString::kLayerName});
-        pivot->SetActive(true);
+        LoadGameplay([this](engine::Scene& built) {
+            rig = BuildPlayerRig(built, gameAssets);
+            AudioPlayer& player = BuildAudioPlayer(built);
+            hud = BuildHud(world.assets(), BuildGameplayCanvas(built), gameAssets);
+            WireAudioPlayer(player, gameAssets);
+            WirePlayer(rig, hud, player, gameAssets);
+        });
+        pivot = rig.pivot;
+        kite = rig.kite;
+        announce = hud.peechaStartImage;
+        hint = hud.peechaTutorial;
+        animator = rig.kiteAnimator;
+        slider = hud.progress;
+        line = rig.line;
+        manager = rig.manager;
+        string = rig.string;
     }
 
     void Move(engine::Vector2 v) { input->MoveEvent.Invoke(v); }
@@ -240,6 +233,8 @@ protected:
     PlayerKiteManager* manager = nullptr;
     PlayerKiteString* string = nullptr;
     std::vector<AudioCueSO*> sounds;
+    PlayerRig rig;
+    Hud hud;
 };
 
 }  // namespace kitefight::gameplaytest

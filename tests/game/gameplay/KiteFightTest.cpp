@@ -13,7 +13,8 @@ protected:
         return PlaceEnemy({5.f, height, depth}, {-5.f, height, depth});
     }
 
-    // Ticks until the fight has begun (one second after the crossing).
+    // Ticks until the fight has begun (one second after the crossing). Its assertions end only
+    // this helper: call it inside ASSERT_NO_FATAL_FAILURE.
     void StartFight() {
         Tick();
         ASSERT_TRUE(string->isPeechaStarted);
@@ -59,7 +60,7 @@ TEST_F(KiteFightTest, HoldingAStringButtonWinsAfterAboutThreeAndAThirdSeconds) {
     EnemyKite& enemy = CrossingEnemy(15.f);
     RaiseCounter win(*winChannel);
     RaiseCounter lose(*loseChannel);
-    StartFight();
+    ASSERT_NO_FATAL_FAILURE(StartFight());
     EXPECT_FLOAT_EQ(slider->value(), 0.5f);
     manager->SetIsReleasing(true);
 
@@ -87,7 +88,7 @@ TEST_F(KiteFightTest, IdlingLosesAndDropsThePlayersKiteForGood) {
     CrossingEnemy(15.f, 4.f);                                      // where the raised string passes
     RaiseCounter win(*winChannel);
     RaiseCounter lose(*loseChannel);
-    StartFight();
+    ASSERT_NO_FATAL_FAILURE(StartFight());
 
     const double seconds = FightUntilDecided(win, lose);
     EXPECT_NEAR(seconds, 0.5 / 0.15, 2 * kFrame);
@@ -120,7 +121,7 @@ class FightProgressTest : public KiteFightTest, public ::testing::WithParamInter
 
 TEST_P(FightProgressTest, ProgressMovesByPointFifteenPerSecondHeldOrIdle) {
     CrossingEnemy(15.f);
-    StartFight();
+    ASSERT_NO_FATAL_FAILURE(StartFight());
     for (int frame = 0; frame < 60; ++frame) {
         manager->SetIsGathering(frame % GetParam().cycle < GetParam().heldFrames);
         Tick();
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FightProgressTest,
 
 TEST_F(KiteFightTest, ButtonsStillChangeTheStringLengthDuringTheFight) {
     CrossingEnemy(15.f);
-    StartFight();
+    ASSERT_NO_FATAL_FAILURE(StartFight());
     manager->SetIsGathering(true);
     Run(1.0);
     EXPECT_NEAR(Length(), kStartLength - 8.f, 0.2f);

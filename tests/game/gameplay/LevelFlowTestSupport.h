@@ -25,7 +25,8 @@ struct LoadRequest {
     float timeScaleAtRequest;
 };
 
-// The level object (spawner and flow) with the gameplay screen it drives. Five kites per level.
+// The level object (spawner and flow) with the gameplay screen it drives, built and wired by the
+// content's own builders. Five kites per level.
 class LevelFlowTest : public GameplayTest {
 protected:
     static constexpr int kKites = 5;
@@ -40,42 +41,26 @@ protected:
         Record(*loadMenu, menuLoads);
         Record(*loadGameplay, gameplayLoads);
 
-        level = &scene->CreateObject("Level");
-        level->SetActive(false);  // wired first, then woken like a loaded scene
-        auto& spawner = level->AddComponent<LevelManager>();
-        spawner.dataController = data;
-        spawner.enemyTemplate = &enemyTemplate;
-        spawner.enemiesPerLevel.assign(10, kKites);
-        game = &level->AddComponent<GameManager>();
-        game->dataController = data;
-        game->mainMenuScene = menuScene;
-        game->gameplayScene = gameplayScene;
-        game->inputReader = input;
-        game->gameplayUI = &Hidden("GameplayUI");
-        game->joystickTutorial = &Hidden("JoystickTutorial");
-        game->releaseBtnTutorial = &Hidden("ReleaseTutorial");
-        game->pullBtnTutorial = &Hidden("PullTutorial");
-        game->TutorialForL1 = &Hidden("LastTutorial");
-        game->ScissorForL1 = &Hidden("ScissorTutorial");
-        game->gameEndTitleImage = &Hidden("Title");
-        game->gameEndTitleText = &Label("TitleText");
-        game->pausePanel = &Hidden("PausePanel");
-        game->gameWinPanel = &Hidden("WinPanel");
-        game->gameLosePanel = &Hidden("LosePanel");
-        game->gameWinKitesCountText = &Label("WinCount");
-        game->gameLoseKitesCountText = &Label("LoseCount");
-        GameObject& dialog = scene->CreateObject("ObjectiveDialog");
-        dialog.transform().SetLocalScale({0.f, 0.f, 0.f});
-        game->objectiveDialog = &dialog.transform();
-        game->objectiveText = &Label("ObjectiveText");
-        game->levelNumText = &Label("LevelNumText");
-        game->remainingEnemiesText = &Label("RemainingText");
-        game->loadMainMenuChannel = loadMenu;
-        game->loadGameplayChannel = loadGameplay;
-        game->saveDataEventChannel = save;
-        game->PeechaWinChannel = winChannel;
-        game->PeechaLoseChannel = loseChannel;
-        game->analytics = &analytics;
+        tuning->enemiesPerLevel.assign(10, kKites);
+        gameAssets.mainMenuScene = menuScene;
+        gameAssets.gameplayScene = gameplayScene;
+        gameAssets.loadMainMenuChannel = loadMenu;
+        gameAssets.loadGameplayChannel = loadGameplay;
+        gameAssets.saveDataEventChannel = save;
+        gameAssets.analytics = &analytics;
+
+        LoadGameplay([this](engine::Scene& built) {
+            const LevelParts parts = BuildLevel(built);
+            GameObject& canvas = BuildGameplayCanvas(built);
+            const Hud hud = BuildHud(world.assets(), canvas, gameAssets);
+            const Hints hints = BuildHints(world.assets(), built, canvas);
+            const Panels panels = BuildPanels(world.assets(), canvas);
+            WireLevelFlow(parts, hud, hints, panels, gameAssets);
+            WireTutorials(hints, gameAssets);
+            level = parts.root;
+            game = parts.game;
+            level->SetActive(false);  // woken by StartLevel
+        });
     }
 
     // Starts the level at `index` and lets its first frame run.
@@ -101,16 +86,6 @@ protected:
         channel.OnLoadingRequested.Add(&into, [&into](GameSceneSO* s, bool screen, bool fade) {
             into.push_back({s, screen, fade, engine::Time::timeScale()});
         });
-    }
-
-    GameObject& Hidden(const std::string& name) {
-        GameObject& object = scene->CreateObject(name);
-        object.SetActive(false);
-        return object;
-    }
-
-    engine::Text& Label(const std::string& name) {
-        return scene->CreateObject(name).AddComponent<engine::Text>();
     }
 
     GameSceneSO* menuScene = nullptr;

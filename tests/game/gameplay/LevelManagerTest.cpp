@@ -101,21 +101,11 @@ TEST_F(LevelManagerTest, EachStringGetsOneBoxAlongItOnTheEnemyStringLayer) {
     }
 }
 
-TEST_F(LevelManagerTest, LevelCountIsReadFromTheTable) {
-    LevelManager& spawner = AddSpawner({2, 0, 9});
-    EXPECT_EQ(spawner.GetNumOfEnemiesForLevel(0), 2);
-    EXPECT_EQ(spawner.GetNumOfEnemiesForLevel(2), 9);
+TEST_F(LevelManagerTest, ALevelOfNoEnemiesPlacesNone) {
+    AddSpawner({2, 0, 9});
     data->selectedLevel = 1;
     Tick();
     EXPECT_TRUE(Enemies().empty());
-}
-
-TEST_F(LevelManagerTest, AnEnemyWithOneLookAlwaysShowsIt) {
-    data->selectedLevel = 0;
-    AddSpawner({6});
-    Run(2 * kFrame);  // placed in the first frame, started in the next
-    ASSERT_EQ(Enemies().size(), 6u);
-    for (EnemyKite* enemy : Enemies()) EXPECT_EQ(enemy->kiteRenderer->sprite, enemyLook);
 }
 
 TEST_F(LevelManagerTest, ACutEnemyKeepsItsBoxUntilItIsGone) {

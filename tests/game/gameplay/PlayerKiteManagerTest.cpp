@@ -2,6 +2,7 @@
 
 #include "game/gameplay/PlayerKiteManager.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight::gameplaytest {
 namespace {
@@ -56,12 +57,17 @@ TEST_F(PlayerKiteTest, PivotRollIsAlwaysResetWhenSteering) {
                 kAngleTolerance);
 }
 
-class DeadZoneTest : public PlayerKiteTest, public ::testing::WithParamInterface<engine::Vector2> {};
+struct DeadZoneCase {
+    const char* name;
+    engine::Vector2 stick;
+};
+
+class DeadZoneTest : public PlayerKiteTest, public ::testing::WithParamInterface<DeadZoneCase> {};
 
 TEST_P(DeadZoneTest, AVectorOfLengthExactlyTheDeadZoneCountsAsNoInput) {
-    ASSERT_EQ(GetParam().Magnitude(), PlayerKiteManager::kDeadZone);
+    ASSERT_EQ(GetParam().stick.Magnitude(), PlayerKiteManager::kDeadZone);
     kite->transform().SetLocalEulerAngles({0.f, 0.f, 40.f});
-    Move(GetParam());
+    Move(GetParam().stick);
     Run(0.1);
     EXPECT_EQ(pivot->transform().rotation(), engine::Quaternion::Identity());
     // The kite settles its roll at 180 degrees per second instead of turning toward the stick.
@@ -69,8 +75,10 @@ TEST_P(DeadZoneTest, AVectorOfLengthExactlyTheDeadZoneCountsAsNoInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, DeadZoneTest,
-                         ::testing::Values(engine::Vector2{0.01f, 0.f}, engine::Vector2{0.f, -0.01f},
-                                           engine::Vector2{0.006f, 0.008f}));
+                         ::testing::Values(DeadZoneCase{"Right", {0.01f, 0.f}},
+                                           DeadZoneCase{"Down", {0.f, -0.01f}},
+                                           DeadZoneCase{"Diagonal", {0.006f, 0.008f}}),
+                         engine::testing::CaseName{});
 
 TEST_F(PlayerKiteTest, AVectorJustPastTheDeadZoneSteers) {
     Move({0.0101f, 0.f});
@@ -79,6 +87,7 @@ TEST_F(PlayerKiteTest, AVectorJustPastTheDeadZoneSteers) {
 }
 
 struct SpeedCase {
+    const char* name;
     float length;
     float boost;
 };
@@ -98,8 +107,9 @@ TEST_P(SwingSpeedTest, AShorterStringSwingsFaster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SwingSpeedTest,
-                         ::testing::Values(SpeedCase{65.f, 0.f}, SpeedCase{37.5f, 0.25f},
-                                           SpeedCase{10.f, 0.5f}));
+                         ::testing::Values(SpeedCase{"Longest", 65.f, 0.f}, SpeedCase{"Middle", 37.5f, 0.25f},
+                                           SpeedCase{"Shortest", 10.f, 0.5f}),
+                         engine::testing::CaseName{});
 
 TEST_F(PlayerKiteTest, KiteRollsItsTopTowardTheStick) {
     Move({1.f, 0.f});  // right: roll -90

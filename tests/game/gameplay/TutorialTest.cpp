@@ -5,6 +5,7 @@
 
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "tests/game/gameplay/LevelFlowTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight::gameplaytest {
 namespace {
@@ -21,7 +22,8 @@ protected:
         return shown;
     }
 
-    // Closes the objective dialog and waits for its half-second shrink to end.
+    // Closes the objective dialog and waits for its half-second shrink to end. Its assertions end
+    // only this helper: call it inside ASSERT_NO_FATAL_FAILURE.
     void CloseObjective() {
         game->StartGame();
         Run(0.5);
@@ -31,6 +33,7 @@ protected:
 };
 
 struct SequenceCase {
+    const char* name;
     int level;
     const char* last;  // after the sequence: the scissor hint stays on the first level only
 };
@@ -39,7 +42,7 @@ class TutorialSequenceTest : public TutorialTest, public ::testing::WithParamInt
 
 TEST_P(TutorialSequenceTest, HintsComeOneAtATimeAndInputComesOnAtTheEnd) {
     StartLevel(GetParam().level, 2, true);
-    CloseObjective();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
     // Sampled half-way through each step, in seconds after the dialog closed.
     const struct {
         double at;
@@ -59,12 +62,14 @@ TEST_P(TutorialSequenceTest, HintsComeOneAtATimeAndInputComesOnAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TutorialSequenceTest,
-                         ::testing::Values(SequenceCase{0, "----S"}, SequenceCase{1, "-----"},
-                                           SequenceCase{2, "-----"}));
+                         ::testing::Values(SequenceCase{"FirstLevelKeepsTheScissorHint", 0, "----S"},
+                                           SequenceCase{"SecondLevel", 1, "-----"},
+                                           SequenceCase{"ThirdLevel", 2, "-----"}),
+                         engine::testing::CaseName{});
 
 TEST_F(TutorialTest, InputComesOnElevenSecondsAfterTheDialogCloses) {
     StartLevel(1, 1, true);
-    CloseObjective();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
     Run(10.9);
     EXPECT_FALSE(GameplayInputOn());
     Run(0.2);
@@ -73,7 +78,7 @@ TEST_F(TutorialTest, InputComesOnElevenSecondsAfterTheDialogCloses) {
 
 TEST_F(TutorialTest, APauseStretchesTheHints) {
     StartLevel(1, 1, true);
-    CloseObjective();
+    ASSERT_NO_FATAL_FAILURE(CloseObjective());
     Run(2.0);
     EXPECT_EQ(Hints(), "J----");
     game->Pause();

@@ -1,0 +1,137 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kitefight {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    int status = -1;     // the exit status, or 128 + the signal that ended it
+    std::string output;  // standard output and error together
+};
+
+// Runs the game's own executable, as a developer or CI would.
+Finished RunKitefight(const std::vector<std::string>& args, const fs::path& folder) {
+    const fs::path outputFile = folder / "output.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> all{KF_GAME_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KF_GAME_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Finished finished;
+    if (spawned != 0) {
+        finished.output = std::string("can't start the game: ") + std::strerror(spawned);
+        return finished;
+    }
+    int wait = 0;
+    if (::waitpid(pid, &wait, 0) == pid)
+        finished.status =
+            WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+    std::ifstream file(outputFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    finished.output = text.str();
+    return finished;
+}
+
+struct HeadlessRun {
+    const char* name;
+    std::vector<std::string> args;  // before --script
+    std::string script;             // written to a file and passed with --script, unless empty
+    int status;
+    const char* output;  // a part of what the game prints
+};
+
+// Shown in test names by its case name.
+void PrintTo(const HeadlessRun& run, std::ostream* out) { *out << run.name; }
+
+class ExitStatusTest : public testing::TestWithParam<HeadlessRun> {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() /
+                  ("kitefight-exit-test-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::create_directories(_folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+    fs::path _folder;
+};
+
+TEST_P(ExitStatusTest, ExitsWithTheStatusThatTellsWhatHappened) {
+    const HeadlessRun& run = GetParam();
+    std::vector<std::string> args{"--headless", "--data-dir", (_folder / "data").string(), "--fresh-data"};
+    args.insert(args.end(), run.args.begin(), run.args.end());
+    if (!run.script.empty()) {
+        const fs::path script = _folder / "script.json";
+        std::ofstream(script) << run.script;
+        args.insert(args.end(), {"--script", script.string()});
+    }
+    const Finished finished = RunKitefight(args, _folder);
+    EXPECT_EQ(finished.status, run.status) << finished.output;
+    EXPECT_NE(finished.output.find(run.output), std::string::npos) << finished.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headless, ExitStatusTest,
+    testing::Values(
+        HeadlessRun{"ScriptToItsEnd",
+                    {"--frames", "600"},
+                    R"([{"run": 0.1}, {"expect": {"state": "_unlockedLevels", "equals": 0}}])",
+                    0,
+                    ""},
+        HeadlessRun{"FailingStep",
+                    {},
+                    R"([{"run": 0.1}, {"expect": {"state": "_unlockedLevels", "equals": 5}}])",
+                    3,
+                    "script: step 2: expected _unlockedLevels to be 5 but it is 0"},
+        HeadlessRun{
+            "ScreenshotThatCannotBeWritten",
+            {},
+            R"([{"screenshot": "/dev/full"}])",
+            3,
+            "script: step 1: can't save the screenshot '/dev/full': cannot write \"/dev/full\" completely"},
+        HeadlessRun{"ScriptCutShortByFrames",
+                    {"--frames", "5"},
+                    R"([{"run": 1}, {"dump": "state"}])",
+                    3,
+                    "script: stopped after 5 frames (--frames), at step 1 of 2"},
+        HeadlessRun{"MisspeltKey",
+                    {},
+                    R"([{"until": {"scene": "Gameplay"}, "timout": 5}])",
+                    2,
+                    "script: step 1: 'until' has no key 'timout'"},
+        HeadlessRun{"DeepNesting",
+                    {},
+                    std::string(20000, '[') + std::string(20000, ']'),
+                    2,
+                    "script: step 1: nested more than 64 deep"},
+        HeadlessRun{
+            "EndlessFile", {"--script", "/dev/zero"}, "", 2, "script: '/dev/zero' is not a regular file"},
+        HeadlessRun{"TinyFrameStep", {"--dt", "1e-300"}, R"([{"run": 1}])", 2, "--dt expects"}),
+    [](const testing::TestParamInfo<HeadlessRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kitefight
