@@ -65,10 +65,11 @@ protected:
         return keys;
     }
 
+    // Before the world: buttons still report their let-go while the world takes the scene down.
+    std::vector<bool> reports;
     engine::World world;
     engine::InputSystem input;
     engine::Scene* scene = nullptr;
-    std::vector<bool> reports;
 };
 
 TEST_F(HoldButtonTest, KeysTriggersAndFingersHoldTheSameButton) {
