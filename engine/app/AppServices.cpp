@@ -52,6 +52,7 @@ void Application::SetUrlHandler(UrlHandler handler) { Handler() = std::move(hand
 void Application::Reset() {
     _targetFrameRate = kDefaultFrameRate;
     _quitRequested = false;
+    _focused = true;
     _identifier = kDefaultIdentifier;
     Handler() = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,19 @@ public:
     static bool quitRequested() { return _quitRequested; }
     // Forgets a quit request (a new run in the same process, tests).
     static void ClearQuitRequest() { _quitRequested = false; }
+
+    // Whether the player is with the game: its window has the keyboard focus and, on a phone, the
+    // app is in the foreground. The device backend reports changes; without one the game counts as
+    // focused.
+    static bool isFocused() { return _focused; }
+    // How many times the game has lost the focus since the start. A reader that keeps the last count
+    // it saw hears every loss, even one the focus came back from before the reader's next frame.
+    static uint32_t focusLossCount() { return _focusLosses; }
+    // Called by the device backend (and tests). Only a change from focused to not focused counts.
+    static void SetFocused(bool focused) {
+        if (_focused && !focused) ++_focusLosses;
+        _focused = focused;
+    }
 
     // Hands an address to the system (browser, mail program, store). Only http, https, mailto and
     // market addresses are opened, so an address can never start a program or open a local file;
@@ -46,7 +60,8 @@ public:
     static bool isMobilePlatform();
 
     // Back to the state of a new process (tests): the default frame rate and identifier, no quit
-    // request, no URL handler.
+    // request, no URL handler, focused. The focus-loss count keeps counting, so a reader's last
+    // count stays valid.
     static void Reset();
 
 private:
@@ -55,6 +70,8 @@ private:
 
     static inline int _targetFrameRate = kDefaultFrameRate;
     static inline bool _quitRequested = false;
+    static inline bool _focused = true;
+    static inline uint32_t _focusLosses = 0;
     static inline std::string _identifier = kDefaultIdentifier;
 };
 

@@ -81,13 +81,8 @@ Key KeyFromName(std::string_view name) {
 void Keyboard::SetKey(Key key, bool down) {
     size_t index = static_cast<size_t>(key);
     if (key == Key::None || index >= kKeyCount) return;
-    if (down && !_down[index]) ++_presses[index];
+    if (down && !_down[index]) _counts.CountPress(index);
     _down[index] = down;
-}
-
-uint32_t Keyboard::PressCount(Key key) const {
-    size_t index = static_cast<size_t>(key);
-    return index < kKeyCount ? _presses[index] : 0;
 }
 
 bool Keyboard::IsDown(Key key) const {
@@ -113,7 +108,9 @@ void Gamepad::SetRightStick(Vector2 value) { rightStick = {ClampAxis(value.x), C
 
 void Gamepad::SetButton(GamepadButton button, bool down) {
     size_t index = static_cast<size_t>(button);
-    if (index < _down.size()) _down[index] = down;
+    if (index >= _down.size()) return;
+    if (down && !_down[index]) _counts.CountPress(index);
+    _down[index] = down;
 }
 
 bool Gamepad::IsDown(GamepadButton button) const {

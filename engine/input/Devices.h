@@ -31,22 +31,47 @@ std::string_view KeyName(Key key);
 // "digit1". Unknown names give Key::None.
 Key KeyFromName(std::string_view name);
 
+// Presses of a set of keys or buttons: how many times each went down, and how many of those a
+// shortcut has already answered. Counting, rather than sampling the held state, is what lets a
+// reader hear a tap whose down and up both fell between two of its frames.
+template <size_t N>
+class PressCounts {
+public:
+    void CountPress(size_t index) { ++_presses[index]; }
+    uint32_t presses(size_t index) const { return index < N ? _presses[index] : 0; }
+    // Presses up to now are answered: no other shortcut answers them again.
+    void Answer(size_t index) {
+        if (index < N) _answered[index] = _presses[index];
+    }
+    uint32_t answered(size_t index) const { return index < N ? _answered[index] : 0; }
+
+private:
+    std::array<uint32_t, N> _presses{};
+    std::array<uint32_t, N> _answered{};
+};
+
 // Key state as the device backend last reported it. Backends write it from their events; the
 // action system reads it once per frame.
 class Keyboard {
 public:
     void SetKey(Key key, bool down);
+    // Held now. A tap between two frames is never "down" here: readers that must hear it count
+    // presses (the action system does, per binding).
     bool IsDown(Key key) const;
     bool AnyKeyDown() const;
     // How many times the key has gone down since the start. A reader that keeps the last count it saw
     // hears a tap even when the key went down and up again between two of its frames.
-    uint32_t PressCount(Key key) const;
+    uint32_t PressCount(Key key) const { return _counts.presses(static_cast<size_t>(key)); }
+    // The presses some shortcut has answered (see AnswerPresses); a press past this count is open.
+    uint32_t AnsweredPresses(Key key) const { return _counts.answered(static_cast<size_t>(key)); }
+    // Marks every press of the key so far as answered, so that one press fires one shortcut.
+    void AnswerPresses(Key key) { _counts.Answer(static_cast<size_t>(key)); }
     // Every key up (focus lost, tests).
     void ReleaseAll() { _down.fill(false); }
 
 private:
     std::array<bool, static_cast<size_t>(Key::Count)> _down{};
-    std::array<uint32_t, static_cast<size_t>(Key::Count)> _presses{};
+    PressCounts<static_cast<size_t>(Key::Count)> _counts;
 };
 
 // clang-format off
@@ -82,6 +107,12 @@ public:
     void SetRightStick(Vector2 value);
     void SetButton(GamepadButton button, bool down);
     bool IsDown(GamepadButton button) const;
+    // Presses of a button, answered like keyboard presses (see Keyboard::PressCount).
+    uint32_t PressCount(GamepadButton button) const { return _counts.presses(static_cast<size_t>(button)); }
+    uint32_t AnsweredPresses(GamepadButton button) const {
+        return _counts.answered(static_cast<size_t>(button));
+    }
+    void AnswerPresses(GamepadButton button) { _counts.Answer(static_cast<size_t>(button)); }
     // The d-pad as a vector: x = right - left, y = up - down.
     Vector2 Dpad() const;
 
@@ -91,6 +122,7 @@ public:
 private:
     bool _connected = false;
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> _down{};
+    PressCounts<static_cast<size_t>(GamepadButton::Count)> _counts;
 };
 
 // The device state of the run: one keyboard and one gamepad (a physical controller, the

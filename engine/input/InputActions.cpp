@@ -75,6 +75,13 @@ void InputActionCallbacks::Invoke(const InputActionCallbackContext& context) {
 
 bool InputAction::enabled() const { return _map->enabled(); }
 
+void InputAction::SampleBinding(ActiveBinding& binding, const InputDevices& devices) {
+    if (binding.composite)
+        binding.composite->Sample(devices);
+    else
+        binding.control.Sample(devices);
+}
+
 Vector2 InputAction::ReadBinding(ActiveBinding& binding, const InputDevices& devices) const {
     Vector2 raw;
     if (binding.composite) {
@@ -94,11 +101,16 @@ void InputAction::OnMapEnabled(const InputDevices& devices) {
     _value = Vector2::Zero();
     _driver = SIZE_MAX;
     for (ActiveBinding& binding : _bindings) {
+        // Presses from before the map was on are no taps of this action.
+        if (binding.composite)
+            binding.composite->SkipPresses(devices);
+        else
+            binding.control.SkipPresses(devices);
         Vector2 current = ReadBinding(binding, devices);
         binding.baseline = current;
         binding.value = Vector2::Zero();
-        // With the initial state check, an actuated control reads as a change from rest at the
-        // next update; without it, the control is ignored until it moves.
+        // With the initial state check, an actuated control reads as a change from rest (the map
+        // reports it as soon as it is enabled); without it, the control is ignored until it moves.
         binding.previous = _initialStateCheck ? Vector2::Zero() : current;
         binding.ignoredUntilChange = !_initialStateCheck && current != Vector2::Zero();
     }
@@ -125,6 +137,7 @@ bool InputAction::Notify(InputActionCallbacks& callbacks, Phase phase) {
 void InputAction::Evaluate(const InputDevices& devices) {
     if (_phase == Phase::Disabled) return;
     for (ActiveBinding& binding : _bindings) {
+        SampleBinding(binding, devices);
         Vector2 current = ReadBinding(binding, devices);
         if (binding.ignoredUntilChange) {
             if (current != binding.baseline)
@@ -235,8 +248,16 @@ InputAction* InputActionMap::FindAction(std::string_view nameOrId, bool required
 void InputActionMap::Enable() {
     if (_enabled) return;
     _enabled = true;
+    const uint32_t generation = ++_enableCount;
     const InputDevices& devices = InputDevices::Current();
     for (InputAction* action : _actionList) action->OnMapEnabled(devices);
+    // Controls already actuated are reported now, not at the next update, so a reader sees the held
+    // value on the very frame the map comes on. A callback may switch the map off, or off and on
+    // again (that Enable reported everything itself): then the rest is left alone.
+    for (InputAction* action : _actionList) {
+        if (!_enabled || _enableCount != generation) break;
+        if (action->_initialStateCheck) action->Evaluate(devices);
+    }
 }
 
 void InputActionMap::Disable() {

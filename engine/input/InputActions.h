@@ -36,6 +36,8 @@ class InputActionBuildKey {
 // PassThrough: performed on every change of any binding, with that binding's value; no
 //   conflict resolution, no started; canceled only when the map is disabled after a performed.
 // Disabling the map cancels an action in progress (canceled, value zero).
+// A key or button pressed and let go again between two updates reads as pressed for one update, so
+// a quick tap always counts: started and performed at one update, canceled at the next.
 enum class InputActionType : uint8_t { Value, Button, PassThrough };
 
 enum class InputActionPhase : uint8_t { Disabled, Waiting, Started, Performed, Canceled };
@@ -154,8 +156,8 @@ public:
     const std::string& expectedControlType() const { return _expectedControlType; }
     const std::string& processors() const { return _processorsText; }
     const std::string& interactions() const { return _interactions; }
-    // A control that is already actuated when the map is enabled is reported at the next update.
-    // Without it, such a control is ignored until its value changes.
+    // A control that is already actuated when the map is enabled is reported at once, from within
+    // Enable(). Without it, such a control is ignored until its value changes.
     bool initialStateCheck() const { return _initialStateCheck; }
     // Values are vectors for "Vector2", "Stick" and "Dpad" actions, scalars (x) otherwise.
     bool isVectorValued() const { return _vectorValued; }
@@ -187,6 +189,7 @@ private:
         bool ignoredUntilChange = false;
     };
 
+    static void SampleBinding(ActiveBinding& binding, const InputDevices& devices);
     Vector2 ReadBinding(ActiveBinding& binding, const InputDevices& devices) const;
     void OnMapEnabled(const InputDevices& devices);
     void OnMapDisabled();
@@ -245,7 +248,8 @@ public:
     // either way the answer is then nullptr.
     InputAction* FindAction(std::string_view nameOrId, bool required = false) const;
 
-    // Enabling an enabled map, or disabling a disabled one, changes nothing. Disabling cancels
+    // Enabling an enabled map, or disabling a disabled one, changes nothing. Enabling reports
+    // controls already held at once (actions with the initial state check); disabling cancels
     // every action in progress (canceled with a zero value).
     void Enable();
     void Disable();
@@ -262,6 +266,7 @@ private:
     std::vector<InputAction*> _actionList;
     std::vector<InputBinding> _bindings;
     bool _enabled = false;
+    uint32_t _enableCount = 0;  // tells a nested Enable from the outer one
 };
 
 // A collection of action maps built from an action-map text:

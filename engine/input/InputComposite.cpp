@@ -66,6 +66,14 @@ bool InputComposite::AddPart(std::string_view partName, InputControl control,
     return false;
 }
 
+void InputComposite::Sample(const InputDevices& devices) {
+    for (Part& part : _parts) part.control.Sample(devices);
+}
+
+void InputComposite::SkipPresses(const InputDevices& devices) {
+    for (Part& part : _parts) part.control.SkipPresses(devices);
+}
+
 float InputComposite::ReadRole(const InputDevices& devices, uint8_t role) const {
     float strongest = 0.0f;
     for (const Part& part : _parts) {

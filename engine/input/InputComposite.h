@@ -32,6 +32,10 @@ public:
     // False (and nothing added) when the composite has no part of that name.
     bool AddPart(std::string_view partName, InputControl control, std::vector<InputProcessor> processors);
 
+    // Sample or skip the presses of every part (see InputControl::Sample).
+    void Sample(const InputDevices& devices);
+    void SkipPresses(const InputDevices& devices);
+
     // Vector composites give a vector; axis composites give (value, 0).
     Vector2 Read(const InputDevices& devices) const;
 

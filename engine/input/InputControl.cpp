@@ -93,6 +93,23 @@ Vector2 InputControl::ReadStick(const InputDevices& devices) const {
     }
 }
 
+uint32_t InputControl::Presses(const InputDevices& devices) const {
+    if (_source == Source::Key) return devices.keyboard.PressCount(static_cast<Key>(_index));
+    if (_source == Source::Button) return devices.gamepad.PressCount(static_cast<GamepadButton>(_index));
+    return 0;
+}
+
+void InputControl::Sample(const InputDevices& devices) {
+    const uint32_t presses = Presses(devices);
+    _tapped = presses != _pressesSeen;
+    _pressesSeen = presses;
+}
+
+void InputControl::SkipPresses(const InputDevices& devices) {
+    _pressesSeen = Presses(devices);
+    _tapped = false;
+}
+
 Vector2 InputControl::ReadVector(const InputDevices& devices) const {
     if (isVector()) return ReadStick(devices);
     return {ReadFloat(devices), 0.0f};
@@ -103,9 +120,9 @@ float InputControl::ReadFloat(const InputDevices& devices) const {
         case Source::None:
             return 0.0f;
         case Source::Key:
-            return devices.keyboard.IsDown(static_cast<Key>(_index)) ? 1.0f : 0.0f;
+            return _tapped || devices.keyboard.IsDown(static_cast<Key>(_index)) ? 1.0f : 0.0f;
         case Source::Button:
-            return devices.gamepad.IsDown(static_cast<GamepadButton>(_index)) ? 1.0f : 0.0f;
+            return _tapped || devices.gamepad.IsDown(static_cast<GamepadButton>(_index)) ? 1.0f : 0.0f;
         case Source::LeftTrigger:
             return devices.gamepad.leftTrigger;
         case Source::RightTrigger:

@@ -27,6 +27,14 @@ public:
     // A whole stick or d-pad; everything else (keys, buttons, triggers, stick parts) is a scalar.
     bool isVector() const;
 
+    // Takes in the key and button presses made since the previous sample. A key or button pressed
+    // since then reads as pressed until the next sample, even if it is up again already, so a tap
+    // whose down and up both fall between two frames still counts for one frame. The reader that
+    // owns this control samples it once per evaluation, before reading it.
+    void Sample(const InputDevices& devices);
+    // Forgets presses made so far: the next sample hears only newer ones (a reader starting up).
+    void SkipPresses(const InputDevices& devices);
+
     // Scalars read as (value, 0).
     Vector2 ReadVector(const InputDevices& devices) const;
     // Vectors read as their length. Stick parts: up = max(y, 0), down = max(-y, 0),
@@ -38,10 +46,13 @@ private:
     enum class Part : uint8_t { Whole, X, Y, Up, Down, Left, Right };
 
     Vector2 ReadStick(const InputDevices& devices) const;
+    uint32_t Presses(const InputDevices& devices) const;
 
     Source _source = Source::None;
     Part _part = Part::Whole;
-    uint8_t _index = 0;  // Key or GamepadButton
+    uint8_t _index = 0;         // Key or GamepadButton
+    bool _tapped = false;       // pressed since the sample before the last one
+    uint32_t _pressesSeen = 0;  // keys and buttons: the press count at the last sample
 };
 
 }  // namespace engine

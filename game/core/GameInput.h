@@ -10,10 +10,13 @@ namespace kitefight {
 
 // Typed access to the game's input actions: the action map text below, built into an action
 // collection, with the map "Gameplay" and its one action "Move" (the two-dimensional move vector
-// from the gamepad's left stick, which the on-screen stick also writes, or from W/A/S/D).
+// from the gamepad's left stick, which the on-screen stick also writes, or from W/A/S/D and the
+// arrow keys).
 class GameInput {
 public:
-    // One map, one action, ten bindings; no control schemes, so no binding is limited to a device.
+    // One map, one action, fourteen bindings; no control schemes, so no binding is limited to a
+    // device. The arrow keys are further parts of the keyboard composite, so an arrow and a letter
+    // held together mix like two letters (W with the right arrow is the diagonal).
     static constexpr std::string_view kActionMapJson = R"json({
     "name": "GameInput",
     "maps": [
@@ -135,6 +138,50 @@ public:
                     "name": "right",
                     "id": "298a6935-fc6a-4896-9681-df45aef4fcdc",
                     "path": "<Keyboard>/d",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "",
+                    "action": "Move",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "up",
+                    "id": "a5c6f61c-a5f8-4819-bc98-2e77f84bb94b",
+                    "path": "<Keyboard>/upArrow",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "",
+                    "action": "Move",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "down",
+                    "id": "bab02fed-a377-4c10-a1d8-16347039aa3c",
+                    "path": "<Keyboard>/downArrow",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "",
+                    "action": "Move",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "left",
+                    "id": "c59af671-b3cf-42f3-b3da-ce13a5b38f90",
+                    "path": "<Keyboard>/leftArrow",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "",
+                    "action": "Move",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "right",
+                    "id": "04c4c384-2737-46d8-b517-f6000137a6a3",
+                    "path": "<Keyboard>/rightArrow",
                     "interactions": "",
                     "processors": "",
                     "groups": "",

@@ -30,7 +30,7 @@ public:
     void OnMove(const engine::InputAction::CallbackContext& context) override;
 
     // Each may be called in either state; turning input off while the stick is held raises
-    // MoveEvent with (0, 0), turning it on while held raises the held vector at the next update.
+    // MoveEvent with (0, 0), turning it on while held raises the held vector at once.
     void EnableGameplayInput();
     void DisableAllInput();
 };

@@ -1,13 +1,32 @@
 #include "game/ui/KeyShortcut.h"
 
+#include "game/ui/DialogKeys.h"
+
 namespace kitefight {
 
+void KeyShortcut::OnEnable() { _appeared = true; }
+
 void KeyShortcut::Update() {
-    const uint32_t presses = engine::InputDevices::Current().keyboard.PressCount(key);
-    // Presses made before the shortcut appeared (a key already held then included) do not fire it.
-    const bool pressed = _started && presses != _seenPresses;
-    _started = true;
-    _seenPresses = presses;
+    auto& devices = engine::InputDevices::Current();
+    if (_appeared) {
+        // Its first frame (the key is set after the component is added): older presses are spent.
+        _appeared = false;
+        if (key != engine::Key::None) devices.keyboard.AnswerPresses(key);
+        if (button) devices.gamepad.AnswerPresses(*button);
+        return;
+    }
+    bool pressed = false;
+    // A press a dialog uses is the dialog's to answer, now or when its turn comes.
+    if (key != engine::Key::None && !DialogKeys::Claims(key) &&
+        devices.keyboard.PressCount(key) != devices.keyboard.AnsweredPresses(key)) {
+        devices.keyboard.AnswerPresses(key);
+        pressed = true;
+    }
+    if (button && !DialogKeys::Claims(*button) &&
+        devices.gamepad.PressCount(*button) != devices.gamepad.AnsweredPresses(*button)) {
+        devices.gamepad.AnswerPresses(*button);
+        pressed = true;
+    }
     if (pressed && onPressed) onPressed();
 }
 

@@ -138,6 +138,11 @@ void SdlDevices::ReleaseEverything() {
     }
 }
 
+void SdlDevices::LoseFocus() {
+    ReleaseEverything();
+    Application::SetFocused(false);
+}
+
 void SdlDevices::HandleEvent(const SDL_Event& event) {
     PointerQueue& pointers = PointerQueue::Current();
     Keyboard& keyboard = InputDevices::Current().keyboard;
@@ -198,7 +203,18 @@ void SdlDevices::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                LoseFocus();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
+            break;
+        // A phone sends these when the player switches to another app and back.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            LoseFocus();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetFocused(true);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             OpenController(event.cdevice.which);

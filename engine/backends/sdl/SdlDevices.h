@@ -22,8 +22,10 @@ class SdlWindow;
 //                     and unplugging are followed while running; sticks get a radial dead zone
 //   quit           -> Application::Quit()
 //   F11            -> full screen on and off
-// Losing the window's focus releases every key and cancels every pressed pointer, so nothing
-// stays held while the player is elsewhere. Device state is built from events only, so events
+// Losing the window's focus (or minimising it, or a phone sending the app to the background)
+// releases every key, cancels every pressed pointer, so nothing stays held while the player is
+// elsewhere, and tells Application::SetFocused; getting the focus back (or the foreground) tells it
+// too. Device state is built from events only, so events
 // pushed by tests count like real ones; virtual controllers (SDL_JoystickAttachVirtualEx) are
 // followed like physical ones, and with SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS set to "1"
 // they are heard without a focused window.
@@ -69,6 +71,7 @@ private:
     Vector2 ToReference(Vector2 windowPoint) const;
     int FingerSlot(SDL_FingerID finger, bool create);
     void ReleaseEverything();
+    void LoseFocus();
 
     SdlWindow* _window;
     bool _ready = false;

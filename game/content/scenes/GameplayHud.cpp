@@ -12,8 +12,10 @@
 #include "game/content/scenes/GameplayParts.h"
 #include "game/content/scenes/UiKit.h"
 #include "game/gameplay/TuttorialForLevel1.h"
+#include "game/ui/DialogKeys.h"
 #include "game/ui/HoldButton.h"
 #include "game/ui/KeyShortcut.h"
+#include "game/ui/PauseOnFocusLoss.h"
 
 namespace kitefight {
 
@@ -127,6 +129,8 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
                             P::IconPicture(reg, P::Icon::Pause, 96));
     hud.pauseKey = &gameplayUI.AddComponent<KeyShortcut>();
     hud.pauseKey->key = engine::Key::Escape;
+    hud.pauseKey->button = engine::GamepadButton::East;
+    hud.pauseOnFocusLoss = &gameplayUI.AddComponent<PauseOnFocusLoss>();
 
     GameObject& counter = ui::Node(gameplayUI, "KiteCounter", ui::kTopLeft, {200.f, 100.f}, {320.f, 120.f});
     ui::Picture(counter, PanelSprite(reg, {320.f, 120.f})).raycastTarget = false;
@@ -186,7 +190,7 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
     hints.scissor = &scissor;
     // The scissor hint stays until the player closes it; its button belongs to the hint alone.
     const Vector2 okSize{160.f, 70.f};
-    ui::Button(
+    scissor.AddComponent<DialogKeys>().submit = &ui::Button(
         scissor, "ScissorHintOkButton", ButtonSprite(reg, okSize, kButtonGreen), ui::kBottomRight,
         {-100.f, -10.f}, okSize, [&scissor] { scissor.SetActive(false); }, nullptr, "OK", 36.f);
 
@@ -212,6 +216,9 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
     panels.play =
         &ui::Button(dialog, "PlayButton", ButtonSprite(reg, playSize, kButtonGreen), ui::kBottom,
                     {0.f, -110.f}, playSize, {}, P::IconPicture(reg, P::Icon::Play, 96), "PLAY", 52.f);
+    auto& objectiveKeys = dialog.AddComponent<DialogKeys>();
+    objectiveKeys.submit = panels.play;
+    objectiveKeys.untilSubmitted = true;  // the dialog shrinks away but stays active
     dialog.transform().SetLocalScale({0.f, 0.f, 0.f});
     panels.objectiveDialog = &dialog.transform();
 
@@ -225,6 +232,8 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
                                        kButtonBlue, {-185.f, -100.f});
     panels.pauseHome =
         &PanelButton(reg, pauseBox, "PauseHomeButton", "Home", P::Icon::Home, kButtonOrange, {185.f, -100.f});
+    auto& pauseKeys = pauseBox.AddComponent<DialogKeys>();
+    pauseKeys.submit = pauseKeys.cancel = panels.resume;
 
     const DimmedPanelParts win =
         DimmedPanel(reg, canvas, "GameWinPanel", "You cut them all!", {1200.f, 560.f});
@@ -237,6 +246,7 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
                                      kButtonBlue, {0.f, -100.f});
     panels.winNext =
         &PanelButton(reg, winBox, "WinNextButton", "Next", P::Icon::Next, kButtonGreen, {380.f, -100.f});
+    winBox.AddComponent<DialogKeys>().submit = panels.winNext;
 
     const DimmedPanelParts lose =
         DimmedPanel(reg, canvas, "GameLosePanel", "Your string was cut", {1100.f, 560.f});

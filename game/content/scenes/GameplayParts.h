@@ -36,6 +36,7 @@ class GameplayTuningSO;
 class HoldButton;
 class InputReader;
 class KeyShortcut;
+class PauseOnFocusLoss;
 class LevelManager;
 class LoadEventChannelSO;
 class PlayerKiteManager;
@@ -147,7 +148,8 @@ struct Hud {
     HoldButton* pull = nullptr;
     HoldButton* release = nullptr;
     engine::Button* pause = nullptr;
-    KeyShortcut* pauseKey = nullptr;
+    KeyShortcut* pauseKey = nullptr;  // Escape or the controller's B
+    PauseOnFocusLoss* pauseOnFocusLoss = nullptr;
     engine::Text* remainingEnemiesText = nullptr;
     engine::GameObject* peechaStartImage = nullptr;
     engine::Slider* progress = nullptr;

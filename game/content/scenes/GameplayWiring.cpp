@@ -10,6 +10,7 @@
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/HoldButton.h"
 #include "game/ui/KeyShortcut.h"
+#include "game/ui/PauseOnFocusLoss.h"
 
 namespace kitefight {
 
@@ -111,6 +112,7 @@ void WireLevelFlow(const LevelParts& level, const Hud& hud, const Hints& hints, 
 
     OnClick(*hud.pause, game, &GameManager::Pause);
     hud.pauseKey->onPressed = [&game] { game.Pause(); };
+    hud.pauseOnFocusLoss->pause = [&game] { game.Pause(); };
     OnClick(*panels.play, game, &GameManager::StartGame);
     OnClick(*panels.resume, game, &GameManager::Resume);
     OnClick(*panels.pauseRestart, game, &GameManager::Restart);

@@ -180,6 +180,58 @@ TEST_F(SdlDevicesTest, LosingFocusReleasesKeysAndCancelsPressedPointers) {
     EXPECT_TRUE(Pointers().empty());
 }
 
+// A way of leaving the game and of coming back to it, as SDL reports them.
+struct FocusCase {
+    const char* name;
+    Uint32 lossType;
+    Uint8 lossWindowEvent;  // for SDL_WINDOWEVENT
+    Uint32 backType;
+    Uint8 backWindowEvent;
+};
+
+class SdlFocusTest : public SdlDevicesTest, public ::testing::WithParamInterface<FocusCase> {
+protected:
+    static SDL_Event Event(Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        return e;
+    }
+    void TearDown() override {
+        Application::SetFocused(true);
+        SdlDevicesTest::TearDown();
+    }
+};
+
+TEST_P(SdlFocusTest, LeavingTheGameIsOneFocusLossAndComingBackRestoresTheFocus) {
+    Application::SetFocused(true);
+    const uint32_t losses = Application::focusLossCount();
+    devices.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    SDL_Event loss = Event(GetParam().lossType, GetParam().lossWindowEvent);
+    SDL_PushEvent(&loss);
+    SDL_PushEvent(&loss);  // said twice (a phone sends "will" and "did"): still one loss
+    devices.Pump();
+    EXPECT_FALSE(Application::isFocused());
+    EXPECT_EQ(Application::focusLossCount(), losses + 1);
+    EXPECT_FALSE(keyboard.IsDown(engine::Key::Space)) << "nothing stays held while the player is away";
+
+    SDL_Event back = Event(GetParam().backType, GetParam().backWindowEvent);
+    SDL_PushEvent(&back);
+    devices.Pump();
+    EXPECT_TRUE(Application::isFocused());
+    EXPECT_EQ(Application::focusLossCount(), losses + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SdlFocusTest,
+                         ::testing::Values(FocusCase{"WindowFocus", SDL_WINDOWEVENT,
+                                                     SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT,
+                                                     SDL_WINDOWEVENT_FOCUS_GAINED},
+                                           FocusCase{"Minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED,
+                                                     SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED},
+                                           FocusCase{"AppToBackground", SDL_APP_DIDENTERBACKGROUND, 0,
+                                                     SDL_APP_DIDENTERFOREGROUND, 0}),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
 TEST_F(SdlDevicesTest, QuitEventAsksTheApplicationToQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -132,9 +132,11 @@ TEST_F(InputActionTest, TheMostActuatedBindingDrivesTheValue) {
 TEST_F(InputActionTest, DisablingWhileHeldCancelsAndEnablingWhileHeldReportsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Build(StickAndKeysJson()));
     gamepad().leftStick = {0.0f, -0.2f};
-    map->Enable();
-    EXPECT_EQ(action->phase(), Phase::Waiting);
-    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
+    map->Enable();  // the held stick is reported from Enable itself, not a frame later
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
+    EXPECT_EQ(action->phase(), Phase::Performed);
+    EXPECT_EQ(action->ReadValue<Vector2>(), (Vector2{0, -1}));
+    EXPECT_TRUE(EventsAre(Step(), {}));
 
     map->Disable();
     EXPECT_TRUE(EventsAre(recorder->Take(), {{kCanceled, {0, 0}}}));
@@ -143,7 +145,7 @@ TEST_F(InputActionTest, DisablingWhileHeldCancelsAndEnablingWhileHeldReportsAtOn
     EXPECT_TRUE(EventsAre(Step(), {}));
 
     map->Enable();  // the stick is still held: reported without waiting for it to move
-    EXPECT_TRUE(EventsAre(Step(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {0, -1}}, {kPerformed, {0, -1}}}));
     EXPECT_TRUE(EventsAre(Step(), {}));
     EXPECT_EQ(action->ReadValue<Vector2>(), (Vector2{0, -1}));
 }
@@ -170,6 +172,126 @@ TEST_F(InputActionTest, WithoutInitialStateCheckAHeldControlWaitsUntilItChanges)
     EXPECT_TRUE(EventsAre(Step(), {}));
     keyboard().SetKey(Key::D, true);
     EXPECT_TRUE(EventsAre(Step(), {{kStarted, {0.7071f, 0.7071f}}, {kPerformed, {0.7071f, 0.7071f}}}));
+}
+
+// A key or button that goes down and up again between two updates.
+struct TapCase {
+    const char* name;
+    std::string json;
+    void (*tap)(InputDevices& devices);
+    std::vector<ActionEvent> first;   // the update after the tap
+    std::vector<ActionEvent> second;  // the one after that
+};
+
+class ActionTapTest : public InputActionTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(ActionTapTest, ATapBetweenUpdatesCountsForExactlyOneUpdate) {
+    ASSERT_NO_FATAL_FAILURE(Build(GetParam().json));
+    map->Enable();
+    GetParam().tap(devices());
+    EXPECT_TRUE(EventsAre(Step(), GetParam().first));
+    EXPECT_TRUE(EventsAre(Step(), GetParam().second));
+    EXPECT_TRUE(EventsAre(Step(), {}));
+}
+
+void TapW(InputDevices& devices) {
+    devices.keyboard.SetKey(Key::W, true);
+    devices.keyboard.SetKey(Key::W, false);
+}
+void TapSpace(InputDevices& devices) {
+    devices.keyboard.SetKey(Key::Space, true);
+    devices.keyboard.SetKey(Key::Space, false);
+}
+void TapButtonSouth(InputDevices& devices) {
+    devices.gamepad.SetButton(GamepadButton::South, true);
+    devices.gamepad.SetButton(GamepadButton::South, false);
+}
+// Down, up and down again: still held, one start only.
+void TapAndHoldSpace(InputDevices& devices) {
+    TapSpace(devices);
+    devices.keyboard.SetKey(Key::Space, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, ActionTapTest,
+    ::testing::Values(
+        TapCase{"ValueCompositePart",
+                StickAndKeysJson(),
+                TapW,
+                {{kStarted, {0, 1}}, {kPerformed, {0, 1}}},
+                {{kCanceled, {0, 0}}}},
+        TapCase{"ButtonKey",
+                OneMapJson(ActionJson("Pull", "Button", "Button"), BindingJson("Pull", "<Keyboard>/space")),
+                TapSpace,
+                {{kStarted, {1, 0}}, {kPerformed, {1, 0}}},
+                {{kCanceled, {0, 0}}}},
+        TapCase{"ButtonOfTheGamepad",
+                OneMapJson(ActionJson("Submit", "Button", "Button"),
+                           BindingJson("Submit", "<Gamepad>/buttonSouth")),
+                TapButtonSouth,
+                {{kStarted, {1, 0}}, {kPerformed, {1, 0}}},
+                {{kCanceled, {0, 0}}}},
+        TapCase{"PassThroughKey",
+                OneMapJson(ActionJson("Any", "PassThrough", "Axis"), BindingJson("Any", "<Keyboard>/space")),
+                TapSpace,
+                {{kPerformed, {1, 0}}},
+                {{kPerformed, {0, 0}}}},
+        TapCase{"TapThenHoldIsOneHold",
+                OneMapJson(ActionJson("Pull", "Button", "Button"), BindingJson("Pull", "<Keyboard>/space")),
+                TapAndHoldSpace,
+                {{kStarted, {1, 0}}, {kPerformed, {1, 0}}},
+                {}}),
+    [](const ::testing::TestParamInfo<TapCase>& info) { return info.param.name; });
+
+TEST_F(InputActionTest, PressesFromBeforeTheMapWasOnAreNoTaps) {
+    ASSERT_NO_FATAL_FAILURE(
+        Build(OneMapJson(ActionJson("Pull", "Button", "Button"), BindingJson("Pull", "<Keyboard>/space"))));
+    TapSpace(devices());
+    map->Enable();
+    EXPECT_TRUE(EventsAre(recorder->Take(), {}));
+    EXPECT_TRUE(EventsAre(Step(), {}));
+}
+
+// Enabled while held: with the initial state check the value is there from Enable on, for every kind
+// of action, so a reader that enables the map in its frame sees the held control in that same frame.
+TEST_F(InputActionTest, EnablingWhileAKeyIsHeldReportsItFromEnable) {
+    const std::string check = R"(, "initialStateCheck": true)";
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(
+        ActionJson("Pull", "Button", "Button", check) + "," + ActionJson("Move", "Value", "Vector2") + "," +
+            ActionJson("Any", "PassThrough", "Axis", check),
+        BindingJson("Pull", "<Keyboard>/space") + "," + BindingJson("Move", "2DVector", "", true) + "," +
+            BindingJson("Move", "<Keyboard>/d", "right", false, true) + "," +
+            BindingJson("Any", "<Keyboard>/space"))));
+    ActionRecorder move(*map->FindAction("Move"));
+    ActionRecorder any(*map->FindAction("Any"));
+    keyboard().SetKey(Key::Space, true);
+    keyboard().SetKey(Key::D, true);
+    map->Enable();
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}}));
+    EXPECT_TRUE(EventsAre(move.Take(), {{kStarted, {1, 0}}, {kPerformed, {1, 0}}}));
+    EXPECT_TRUE(EventsAre(any.Take(), {{kPerformed, {1, 0}}}));
+    EXPECT_TRUE(action->ReadValue<bool>());
+    system.Update();
+    EXPECT_TRUE(EventsAre(recorder->Take(), {}));
+    EXPECT_TRUE(EventsAre(move.Take(), {}));
+    EXPECT_TRUE(EventsAre(any.Take(), {}));
+}
+
+TEST_F(InputActionTest, ACallbackThatDisablesTheMapWhileItIsEnabledStopsTheRest) {
+    const std::string check = R"(, "initialStateCheck": true)";
+    ASSERT_NO_FATAL_FAILURE(Build(OneMapJson(
+        ActionJson("First", "Button", "Button", check) + "," +
+            ActionJson("Second", "Button", "Button", check),
+        BindingJson("First", "<Keyboard>/space") + "," + BindingJson("Second", "<Keyboard>/space"))));
+    ActionRecorder second(*map->FindAction("Second"));
+    int owner = 0;
+    action->started.Add(&owner, [this](const InputActionCallbackContext&) { map->Disable(); });
+    keyboard().SetKey(Key::Space, true);
+    map->Enable();
+    EXPECT_TRUE(EventsAre(recorder->Take(), {{kStarted, {1, 0}}, {kCanceled, {0, 0}}}));
+    EXPECT_TRUE(EventsAre(second.Take(), {}));
+    EXPECT_FALSE(map->enabled());
+    action->started.Remove(&owner);
 }
 
 TEST_F(InputActionTest, ButtonPressesAtHalfAndReleasesBelowThreeEighths) {

@@ -83,15 +83,23 @@ TEST_P(InputReaderMoveTest, RaisesTheMoveVector) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputReaderMoveTest,
-    ::testing::Values(MoveCase{"WAndDGiveTheDiagonal", {{{}, {Key::W, Key::D}, {kDiagonal, kDiagonal}}}},
-                      MoveCase{"WAndSGiveNoInput", {{{}, {Key::W, Key::S}, {}}}},
-                      MoveCase{"AddingSToWReturnsToRest",
-                               {{{}, {Key::W}, {{0, 1}, {0, 1}}}, {{}, {Key::W, Key::S}, {{0, 0}}}}},
-                      MoveCase{"AHalfDeflectedStickGivesAUnitVector",
-                               {{{0.5f, 0.0f}, {}, {{1, 0}, {1, 0}}},
-                                {{-0.25f, 0.25f}, {}, {{-kDiagonal.x, kDiagonal.y}}}}},
-                      MoveCase{"LettingGoRaisesZeroOnce",
-                               {{{0.0f, -0.5f}, {}, {{0, -1}, {0, -1}}}, {{}, {}, {{0, 0}}}, {{}, {}, {}}}}),
+    ::testing::Values(
+        MoveCase{"WAndDGiveTheDiagonal", {{{}, {Key::W, Key::D}, {kDiagonal, kDiagonal}}}},
+        MoveCase{"WAndSGiveNoInput", {{{}, {Key::W, Key::S}, {}}}},
+        MoveCase{"AddingSToWReturnsToRest",
+                 {{{}, {Key::W}, {{0, 1}, {0, 1}}}, {{}, {Key::W, Key::S}, {{0, 0}}}}},
+        MoveCase{
+            "AHalfDeflectedStickGivesAUnitVector",
+            {{{0.5f, 0.0f}, {}, {{1, 0}, {1, 0}}}, {{-0.25f, 0.25f}, {}, {{-kDiagonal.x, kDiagonal.y}}}}},
+        MoveCase{"ArrowKeysFlyLikeWASD",
+                 {{{}, {Key::UpArrow}, {{0, 1}, {0, 1}}},
+                  {{}, {Key::UpArrow, Key::RightArrow}, {kDiagonal}},
+                  {{}, {Key::LeftArrow}, {{-1, 0}}},
+                  {{}, {Key::DownArrow}, {{0, -1}}}}},
+        MoveCase{"AnArrowAndALetterMix", {{{}, {Key::W, Key::RightArrow}, {kDiagonal, kDiagonal}}}},
+        MoveCase{"WAndUpArrowTogetherAreOneUp", {{{}, {Key::W, Key::UpArrow}, {{0, 1}, {0, 1}}}}},
+        MoveCase{"LettingGoRaisesZeroOnce",
+                 {{{0.0f, -0.5f}, {}, {{0, -1}, {0, -1}}}, {{}, {}, {{0, 0}}}, {{}, {}, {}}}}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST_F(InputReaderTest, GameplayInputStartsOff) {
@@ -110,8 +118,18 @@ TEST_F(InputReaderTest, DisablingWhileHeldRaisesZeroAndEnablingWhileHeldRaisesTh
     EXPECT_TRUE(MovesAre(moves, {{0, 0}}));
     EXPECT_TRUE(MovesAre(Step(), {}));
 
+    reader->EnableGameplayInput();  // reported at once: the kite turns on the frame input comes on
+    EXPECT_TRUE(MovesAre(moves, {{0, 1}, {0, 1}}));
+    EXPECT_TRUE(MovesAre(Step(), {}));
+}
+
+TEST_F(InputReaderTest, ATapBetweenFramesMovesTheKiteForOneFrame) {
     reader->EnableGameplayInput();
+    keyboard().SetKey(Key::W, true);
+    keyboard().SetKey(Key::W, false);
     EXPECT_TRUE(MovesAre(Step(), {{0, 1}, {0, 1}}));
+    EXPECT_TRUE(MovesAre(Step(), {{0, 0}}));
+    EXPECT_TRUE(MovesAre(Step(), {}));
 }
 
 TEST_F(InputReaderTest, SwitchingInputInTheSameStateChangesNothing) {
@@ -198,11 +216,13 @@ TEST(GameInputTest, BuildsTheGameplayMapWithItsMoveActionAndTenBindings) {
     EXPECT_EQ(move->expectedControlType(), "Vector2");
     EXPECT_TRUE(move->initialStateCheck());
 
-    ASSERT_EQ(gameplay->bindings().size(), 10u);
+    ASSERT_EQ(gameplay->bindings().size(), 14u);
     EXPECT_EQ(gameplay->bindings()[0].path, "2DVector(mode=2)");
     EXPECT_EQ(gameplay->bindings()[0].processors, "NormalizeVector2");
     EXPECT_EQ(gameplay->bindings()[5].id, "83003f25-064f-4589-afe2-c3e551ed5dfb");
     EXPECT_EQ(gameplay->bindings()[9].path, "<Keyboard>/d");
+    EXPECT_EQ(gameplay->bindings()[13].path, "<Keyboard>/rightArrow");
+    EXPECT_TRUE(gameplay->bindings()[13].isPartOfComposite);
 
     std::vector<std::string> actions;
     for (engine::InputAction* action : input) actions.push_back(action->name());
