@@ -125,13 +125,13 @@ engine::Sprite* RoundButton(engine::AssetRegistry& registry, std::string_view na
                             Color border) {
     return PictureFactory::Make(registry, name, diameter, diameter, [&](Bitmap& canvas) {
         const float d = float(canvas.width());
-        const Vector2 c{d * 0.5f, d * 0.48f};
-        const float r = d * 0.44f;
+        const Vector2 c{d * 0.5f, d * kRoundFaceCentreY};
+        const float r = d * kRoundFaceRadius;
         canvas.Fill(Shape::Circle(c + Vector2{0.f, d * 0.03f}, r), Color::Black().WithAlpha(0.35f),
                     d * 0.06f);
         canvas.Fill(Shape::Circle(c, r),
                     Paint::Vertical(c.y - r, Lighter(fill, 0.15f), c.y + r, Darker(fill, 0.18f)));
-        canvas.Fill(Shape::Ring(c, r - d * 0.025f, d * 0.05f), border);
+        canvas.Fill(Shape::Ring(c, r - d * kRoundFaceBorder * 0.5f, d * kRoundFaceBorder), border);
         // Gloss on the upper half.
         const Shape gloss = Shape::Ellipse(c - Vector2{0.f, r * 0.45f}, {r * 0.68f, r * 0.4f});
         canvas.Fill(gloss, Paint::Vertical(c.y - r * 0.85f, Color::White().WithAlpha(0.3f), c.y - r * 0.05f,

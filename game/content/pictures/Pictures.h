@@ -97,7 +97,13 @@ engine::Color SuggestedGroundColor(Scenery scenery, SkyKind light);
 engine::Sprite* Panel(engine::AssetRegistry& registry, std::string_view name, int width, int height,
                       float radius, engine::Color fill, engine::Color border, float borderWidth = 4.f);
 
-// A round button face with a border and a soft drop shadow; its icon is a separate picture.
+// A round button face with a border and a soft drop shadow; its icon is a separate picture. In
+// fractions of the picture's side: the face's centre lies kRoundFaceCentreY from the top, and what
+// lies within kRoundFaceInnerRadius of it is inside the border (where a caption may go).
+inline constexpr float kRoundFaceCentreY = 0.48f;
+inline constexpr float kRoundFaceRadius = 0.44f;
+inline constexpr float kRoundFaceBorder = 0.05f;
+inline constexpr float kRoundFaceInnerRadius = kRoundFaceRadius - kRoundFaceBorder;
 engine::Sprite* RoundButton(engine::AssetRegistry& registry, std::string_view name, int diameter,
                             engine::Color fill, engine::Color border);
 

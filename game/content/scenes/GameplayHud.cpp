@@ -66,9 +66,11 @@ HoldButton& StringButton(engine::AssetRegistry& reg, GameObject& parent, const s
                          const char* caption, P::Icon icon, Vector2 position, Color fill) {
     GameObject& object = ui::Node(parent, name, ui::kBottomRight, position, {230.f, 230.f});
     auto& image = ui::Picture(object, P::RoundButton(reg, 230, fill, Color::White()));
-    GameObject& iconObject = ui::Node(object, name + "Icon", ui::kCentre, {0.f, -22.f}, {110.f, 110.f});
+    GameObject& iconObject = ui::Node(object, name + "Icon", ui::kCentre, {0.f, -28.f}, {100.f, 100.f});
     ui::Picture(iconObject, P::IconPicture(reg, icon, 128)).raycastTarget = false;
-    ui::Label(object, name + "Caption", caption, ui::kCentre, {0.f, 62.f}, {210.f, 50.f}, 27.f,
+    // The caption sits where the round face is still wide enough for the longest word, "RELEASE",
+    // inside the white rim.
+    ui::Label(object, name + "Caption", caption, ui::kCentre, {0.f, 50.f}, {160.f, 40.f}, 24.f,
               Color::White(), true)
         .raycastTarget = false;
     auto& button = object.AddComponent<HoldButton>();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/app/EngineServices.h"
+#include "engine/backends/sdl/FontLocator.h"
+#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -16,9 +20,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioPlayer.h"
+#include "game/content/pictures/Pictures.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/content/tables/GameplayTuningSO.h"
 #include "game/core/DataControllerSO.h"
@@ -30,6 +36,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/PlayerKiteManager.h"
+#include "game/ui/HoldButton.h"
 #include "game/gameplay/PlayerKiteString.h"
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/HoldButton.h"
@@ -188,6 +195,65 @@ TEST_F(GameplaySceneTest, TheSceneIsBuiltFromTheTuningOfTheRun) {
 }
 
 // Each button of the screen, clicked (or held), does what its caption says.
+// Every caption is drawn in one line inside its button; on a round button (a square rectangle) the
+// caption's drawn box stays within the round face, clear of its rim.
+TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+
+    std::vector<GameObject*> buttons;
+    std::vector<GameObject*> pending;
+    for (const auto& root : scene->roots()) pending.push_back(root.get());
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        if (object->GetComponent<engine::Button>() || object->GetComponent<HoldButton>()) buttons.push_back(object);
+        for (const auto& child : object->children()) pending.push_back(child.get());
+    }
+    ASSERT_GT(buttons.size(), 10u);
+
+    int captions = 0;
+    for (GameObject* button : buttons) {
+        // Measured in the button's own frame, unscaled: some dialogs start scaled to nothing and grow in.
+        const engine::Rect face = button->GetComponent<engine::RectTransform>()->rect();
+        const bool round = std::abs(face.width - face.height) < 1.f;
+        std::vector<engine::Text*> labels;
+        button->GetComponentsInChildren<engine::Text>(labels, true);
+        for (const engine::Text* label : labels) {
+            SCOPED_TRACE(button->name + ": \"" + label->text + "\"");
+            const auto* drawn = drawer.text().Get(label->text, static_cast<int>(label->fontSize), label->bold, 0,
+                                                  label->alignment, 1);
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_EQ(&label->transform().parent()->gameObject(), button) << "a caption sits on its button";
+            const auto* labelRect = label->GetComponent<engine::RectTransform>();
+            const engine::Rect box = labelRect->rect();
+            EXPECT_LE(drawn->width, box.width) << "wider than its box";
+            // The glyphs of one line: the drawn box without the font's spacing above and below.
+            const engine::Vector3 offset = label->transform().localPosition();
+            const engine::Vector2 centre =
+                engine::Vector2{offset.x, offset.y} + box.Center();
+            const float halfWidth = drawn->width * 0.5f;
+            const float halfGlyphs = label->fontSize * 0.4f;
+            if (round) {
+                // The face painted on round buttons, inside its border.
+                const float radius = face.width * Pictures::kRoundFaceInnerRadius;
+                const engine::Vector2 faceCentre{face.Center().x,
+                                                 face.yMin() + face.height * Pictures::kRoundFaceCentreY};
+                for (float sx : {-1.f, 1.f})
+                    for (float sy : {-1.f, 1.f}) {
+                        const engine::Vector2 corner{centre.x + sx * halfWidth, centre.y + sy * halfGlyphs};
+                        EXPECT_LE(engine::Vector2::Distance(corner, faceCentre), radius) << "over the border";
+                    }
+            }
+            ++captions;
+        }
+    }
+    EXPECT_GT(captions, 5);
+}
+
 struct ButtonCase {
     const char* name;
     const char* object;
