@@ -44,7 +44,7 @@ class CallbackListOpsTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(CallbackListOpsTest, RaiseCallsEntriesInListOrder) {
     std::vector<std::string> journal;
     Listener x("x", journal), y("y", journal);
-    CallbackList<> list;
+    CallbackList<void()> list;
     for (const Op& op : GetParam().ops) {
         Listener* target = op.target == 'x' ? &x : &y;
         auto method = op.method == 'A' ? &Listener::OnA : &Listener::OnB;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CallbackListTest, EmptyListRaisesNothing) {
-    CallbackList<int> list;
+    CallbackList<void(int)> list;
     EXPECT_TRUE(list.empty());
     list.Invoke(3);
     int got = 0;
@@ -96,7 +96,7 @@ TEST(CallbackListTest, EmptyListRaisesNothing) {
 }
 
 TEST(CallbackListTest, ArgumentsReachEveryHandlerUnchanged) {
-    CallbackList<const std::string&, int> list;
+    CallbackList<void(const std::string&, int)> list;
     std::vector<std::string> seen;
     int owner1 = 0, owner2 = 0;
     list.Add(&owner1, [&](const std::string& s, int n) { seen.push_back(s + std::to_string(n)); });
@@ -108,7 +108,7 @@ TEST(CallbackListTest, ArgumentsReachEveryHandlerUnchanged) {
 TEST(CallbackListTest, OwnerEntriesAreToldApartByKeyAndFromMemberEntries) {
     std::vector<std::string> journal;
     Listener x("x", journal);
-    CallbackList<> list;
+    CallbackList<void()> list;
     list.Add(&x, &Listener::OnA);
     list.Add(&x, [&] { journal.push_back("key0"); });
     list.Add(
@@ -126,7 +126,7 @@ TEST(CallbackListTest, OwnerEntriesAreToldApartByKeyAndFromMemberEntries) {
 TEST(CallbackListTest, BaseClassMethodThroughDerivedTargetIsOneEntry) {
     std::vector<std::string> journal;
     DerivedListener d("d", journal);
-    CallbackList<> list;
+    CallbackList<void()> list;
     list.Add(&d, &Listener::OnA);
     list.Remove(static_cast<Listener*>(&d), &Listener::OnA);
     EXPECT_TRUE(list.empty());
@@ -134,7 +134,7 @@ TEST(CallbackListTest, BaseClassMethodThroughDerivedTargetIsOneEntry) {
 
 TEST(CallbackListTest, HandlerThatRemovesItselfDoesNotStopTheRaiseAndIsGoneNextTime) {
     std::vector<std::string> journal;
-    CallbackList<> list;
+    CallbackList<void()> list;
     int self = 0, later = 0;
     list.Add(&self, [&] {
         journal.push_back("self");
@@ -148,7 +148,7 @@ TEST(CallbackListTest, HandlerThatRemovesItselfDoesNotStopTheRaiseAndIsGoneNextT
 
 TEST(CallbackListTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     std::vector<std::string> journal;
-    CallbackList<> list;
+    CallbackList<void()> list;
     int first = 0, second = 0, added = 0;
     list.Add(&first, [&] {
         journal.push_back("first");
@@ -165,7 +165,7 @@ TEST(CallbackListTest, ChangesDuringARaiseApplyFromTheNextRaise) {
 
 TEST(CallbackListTest, NestedRaiseRunsToCompletionBeforeTheOuterOneContinues) {
     std::vector<std::string> journal;
-    CallbackList<int> list;
+    CallbackList<void(int)> list;
     int a = 0, b = 0;
     list.Add(&a, [&](int depth) {
         journal.push_back("a" + std::to_string(depth));
@@ -177,7 +177,7 @@ TEST(CallbackListTest, NestedRaiseRunsToCompletionBeforeTheOuterOneContinues) {
 }
 
 TEST(CallbackListTest, HandlerMayDestroyTheListThatCallsIt) {
-    auto list = std::make_unique<CallbackList<>>();
+    auto list = std::make_unique<CallbackList<void()>>();
     std::vector<std::string> journal;
     int killer = 0, after = 0;
     list->Add(&killer, [&] {
@@ -191,10 +191,10 @@ TEST(CallbackListTest, HandlerMayDestroyTheListThatCallsIt) {
 }
 
 TEST(CallbackListTest, ClearEmptiesAndCopiesAreIndependent) {
-    CallbackList<> list;
+    CallbackList<void()> list;
     int owner = 0, calls = 0;
     list.Add(&owner, [&] { ++calls; });
-    CallbackList<> copy = list;
+    CallbackList<void()> copy = list;
     list.Clear();
     list.Invoke();
     copy.Invoke();
@@ -213,7 +213,7 @@ private:
 };
 
 TEST(ReturningCallbackListTest, RaiseReturnsTheLastHandlersResultAfterRunningAll) {
-    ReturningCallbackList<int, int> list;
+    CallbackList<int(int)> list;
     EXPECT_EQ(list.Invoke(5), 0) << "an empty list gives a value-initialised result";
     Doubler first(100), second(0);
     int calls = 0;
