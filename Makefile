@@ -6,7 +6,7 @@
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
 #   make build | clean | format | format-check | deps | help
 #
-# Variables: PRESET (debug, release, asan, ci; default debug), ARGS, WERROR (1 = warnings are
+# Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings are
 # errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores).
 
 PRESET ?= debug

@@ -224,9 +224,9 @@ class CallbackList;
 //
 // Add returns the entry's Connection. When the target (or owner) is a Component, the component also
 // keeps the connection and the engine releases it: an entry added in the component's own OnEnable
-// (its subscription) is released right after its OnDisable; any other (a button binding made by a
-// scene builder, one made in Awake) when it is destroyed. So no entry is ever called after its
-// component is destroyed, in any build, whether or not the component unsubscribed.
+// (its subscription) when the component is disabled; any other (a button binding made by a scene
+// builder, one made in Awake) when it is destroyed. So no entry is ever called once its component
+// is being destroyed, in any build, whether or not the component unsubscribed.
 template <class R, class... Args>
 class CallbackList<R(Args...)> : public callback_detail::CallbackStore<std::function<R(Args...)>> {
     using Base = callback_detail::CallbackStore<std::function<R(Args...)>>;

@@ -40,16 +40,18 @@ void Component::RunOnEnable() {
     _enabling = outer;
 }
 
+// Connections go first, so nothing reaches the component from its own OnDisable or OnDestroy on
+// (a raise there, or one under way, skips it); unsubscribing there still works and finds nothing.
 void Component::RunOnDisable() {
     _enabledCalled = false;
-    OnDisable();
     ReleaseConnections(true);
+    OnDisable();
 }
 
 void Component::RunOnDestroy() {
     _destroyed = true;
-    if (_awoken) OnDestroy();
     ReleaseConnections(false);
+    if (_awoken) OnDestroy();
 }
 
 Transform& Component::transform() const { return _gameObject->transform(); }

@@ -20,10 +20,10 @@ class Transform;
 //   OnDestroy  once, when the object is destroyed or its scene unloaded (only after Awake)
 //
 // A component keeps the connections of callback-list entries whose target or owner it is. Those it
-// makes in its own OnEnable (its subscriptions) are released right after its OnDisable; the others
-// (bindings made by a scene builder, in Awake or by other code) after its OnDestroy. All are released
-// when it is freed. So a list never calls a component after it is destroyed, in any build, nor a
-// subscription of a disabled one, whether or not the component unsubscribed.
+// makes in its own OnEnable (its subscriptions) are released as it is disabled, just before its
+// OnDisable; the others (bindings made by a scene builder, in Awake or by other code) just before its
+// OnDestroy, or when it is freed. So a list never calls a component once it is being destroyed, in
+// any build, nor a subscription of a disabled one, whether or not the component unsubscribed.
 class Component {
 public:
     Component() = default;

@@ -203,6 +203,99 @@ TEST(CallbackListTest, ClearEmptiesAndCopiesAreIndependent) {
     EXPECT_EQ(calls, 1);
 }
 
+// ---- Connections ----------------------------------------------------------------------------
+
+TEST(ConnectionTest, DisconnectReleasesTheEntryAndTheHandleTellsItsState) {
+    std::vector<std::string> journal;
+    Listener x("x", journal);
+    CallbackList<void()> list;
+    EXPECT_FALSE(Connection{}.connected());
+    Connection member = list.Add(&x, &Listener::OnA);
+    Connection copy = member;
+    int owner = 0;
+    Connection owned = list.Add(&owner, [&] { journal.push_back("owned"); });
+    EXPECT_FALSE(list.Add(&owner, CallbackList<void()>::Function{}, 1).connected()) << "nothing was added";
+    EXPECT_TRUE(member.connected());
+    EXPECT_TRUE(copy.connected());
+
+    member.Disconnect();
+    EXPECT_FALSE(member.connected());
+    EXPECT_FALSE(copy.connected()) << "copies name the same entry";
+    EXPECT_EQ(list.Count(&x, &Listener::OnA), 0u);
+    EXPECT_FALSE(list.Remove(&x, &Listener::OnA)) << "a released entry is no longer in the list";
+    list.Invoke();
+    EXPECT_EQ(journal, (std::vector<std::string>{"owned"}));
+
+    EXPECT_TRUE(list.Remove(&owner));
+    EXPECT_FALSE(owned.connected()) << "removing the entry ends the connection too";
+    EXPECT_TRUE(list.empty());
+    copy.Disconnect();  // already released: nothing happens
+}
+
+TEST(ConnectionTest, AHandleOutlivingItsListReportsDisconnected) {
+    Connection connection;
+    {
+        CallbackList<int(int)> list;
+        int owner = 0;
+        connection = list.Add(&owner, [](int v) { return v; });
+        EXPECT_TRUE(connection.connected());
+    }
+    EXPECT_FALSE(connection.connected());
+    connection.Disconnect();
+}
+
+// The one rule for changes during a raise: Remove edits the list, so the raise under way still
+// calls the removed entry; a released connection is skipped at once, later in the same raise too.
+TEST(ConnectionTest, ARaiseSkipsAnEntryReleasedMeanwhileButStillCallsOneRemoved) {
+    std::vector<std::string> journal;
+    CallbackList<void()> list;
+    int first = 0, removed = 0, released = 0;
+    Connection toRelease;
+    list.Add(&first, [&] {
+        journal.push_back("first");
+        list.Remove(&removed);
+        toRelease.Disconnect();
+    });
+    list.Add(&removed, [&] { journal.push_back("removed"); });
+    toRelease = list.Add(&released, [&] { journal.push_back("released"); });
+    list.Invoke();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "removed"}));
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(ConnectionTest, AReleasedEntryIsGoneFromEveryCopyOfTheList) {
+    int calls = 0, owner = 0;
+    CallbackList<void()> list;
+    Connection connection = list.Add(&owner, [&] { ++calls; });
+    CallbackList<void()> copy = list;
+    CallbackList<void()> moved = std::move(copy);
+    connection.Disconnect();
+    list.Invoke();
+    moved.Invoke();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST(ConnectionTest, ScopedConnectionDisconnectsWhenItGoesOrIsReplaced) {
+    CallbackList<void()> list;
+    int a = 0, b = 0, calls = 0;
+    Connection kept;
+    {
+        ScopedConnection scoped = list.Add(&a, [&] { ++calls; });
+        EXPECT_TRUE(scoped.connected());
+        ScopedConnection moved = std::move(scoped);
+        EXPECT_FALSE(scoped.connected()) << "a moved-from scope holds nothing";
+        EXPECT_TRUE(moved.connected());
+        moved = list.Add(&b, [&] { calls += 10; });
+        EXPECT_EQ(list.Count(&a), 0u) << "the replaced connection was released";
+        ScopedConnection released = list.Add(&a, [&] { calls += 100; });
+        kept = released.Release();
+    }
+    list.Invoke();
+    EXPECT_EQ(calls, 100) << "only the released one outlives its scope";
+    EXPECT_TRUE(kept.connected());
+}
+
 class Doubler {
 public:
     explicit Doubler(int offset) : _offset(offset) {}
