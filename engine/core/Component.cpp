@@ -16,7 +16,7 @@ void callback_detail::KeepConnection(Component& holder, const Connection& connec
 
 void Component::Keep(Connection connection) {
     if (_destroyed) {
-        // Past OnDestroy nothing may call it any more.
+        // Its destruction has begun: nothing may call it any more.
         connection.Disconnect();
         return;
     }

@@ -305,7 +305,7 @@ private:
     int _offset;
 };
 
-TEST(ReturningCallbackListTest, RaiseReturnsTheLastHandlersResultAfterRunningAll) {
+TEST(CallbackListTest, NonVoidRaiseReturnsTheLastHandlersResultAfterRunningAll) {
     CallbackList<int(int)> list;
     EXPECT_EQ(list.Invoke(5), 0) << "an empty list gives a value-initialised result";
     Doubler first(100), second(0);
