@@ -318,7 +318,7 @@ private:
     template <class T>
     static Connection Kept(T* holder, Connection connection) {
         if constexpr (std::is_base_of_v<Component, T>) {
-            Component& component = *holder;
+            const Component& component = *holder;
             callback_detail::KeepConnection(component, connection);
         }
         return connection;

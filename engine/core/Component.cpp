@@ -10,11 +10,11 @@ namespace engine {
 // A component freed without a teardown (its object never went live) still lets go of its entries.
 Component::~Component() { ReleaseConnections(false); }
 
-void callback_detail::KeepConnection(Component& holder, const Connection& connection) {
+void callback_detail::KeepConnection(const Component& holder, const Connection& connection) {
     holder.Keep(connection);
 }
 
-void Component::Keep(Connection connection) {
+void Component::Keep(Connection connection) const {
     if (_destroyed) {
         // Its destruction has begun: nothing may call it any more.
         connection.Disconnect();

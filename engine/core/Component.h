@@ -67,7 +67,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    friend void callback_detail::KeepConnection(Component& holder, const Connection& connection);
+    friend void callback_detail::KeepConnection(const Component& holder, const Connection& connection);
 
     struct KeptConnection {
         Connection connection;
@@ -80,7 +80,8 @@ private:
     void RunOnEnable();
     void RunOnDisable();
     void RunOnDestroy();
-    void Keep(Connection connection);
+    // Keeping a connection is bookkeeping, so a const target (a const member entry) may keep one.
+    void Keep(Connection connection) const;
     void ReleaseConnections(bool untilDisableOnly);
 
     GameObject* _gameObject = nullptr;
@@ -89,7 +90,7 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyed = false;
-    std::vector<KeptConnection> _connections;
+    mutable std::vector<KeptConnection> _connections;
 };
 
 }  // namespace engine

@@ -87,7 +87,7 @@ namespace callback_detail {
 
 // Hands a connection to the component that is the target or owner of its entry; the component
 // keeps it and the engine releases it (see Component). Defined with Component.
-void KeepConnection(Component& holder, const Connection& connection);
+void KeepConnection(const Component& holder, const Connection& connection);
 
 }  // namespace callback_detail
 

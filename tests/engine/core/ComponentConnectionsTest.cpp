@@ -33,6 +33,7 @@ public:
         _journal->push_back(_tag);
         if (onHeard) onHeard(*this);
     }
+    void Peek() const { _journal->push_back(_tag + " peeks"); }
 
 protected:
     void OnEnable() override { _channel->Add(this, &Subscriber::Hear); }
@@ -210,13 +211,14 @@ TEST_F(ComponentConnectionsTest, AListFreedWithItsSceneInTheMiddleOfItsOwnRaise)
         });
         quit->onClick.Add(listener, [this] { journal.push_back("after quit"); });
         quit->onClick.Add(listener, &Subscriber::Hear);
+        quit->onClick.Add(static_cast<const Subscriber*>(listener), &Subscriber::Peek);
     });
     world.scenes().LoadSceneNow("Menu");
     quit->gameObject().SetActive(false);
     quit->gameObject().SetActive(true);
     listener->SetEnabled(false);
     listener->SetEnabled(true);
-    EXPECT_EQ(quit->onClick.size(), 3u) << "builder bindings survive a hide and show";
+    EXPECT_EQ(quit->onClick.size(), 4u) << "builder bindings survive a hide and show";
 
     quit->onClick.Invoke();
     EXPECT_EQ(journal, (Journal{"quit"}));
