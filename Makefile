@@ -7,8 +7,8 @@
 #   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
 #   make build | clean | format | format-check | deps | help
 #
-# Variables: PRESET (debug, release, asan, ci; default debug), ARGS, WERROR (1 = warnings are
-# errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores), OUT
+# Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
+# are errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores), OUT
 # (the contact sheet's file, default: contact-sheet.png in the preset's build folder).
 
 PRESET ?= debug

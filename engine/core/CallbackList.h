@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,39 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
+
 namespace engine {
 
 namespace callback_detail {
-
-// Every live callback list, in debug builds, so that a component destroyed while one of its entries is
-// still in a list can be reported (Component's destructor asks). Empty and unused in release builds.
-class ListRegistry {
-public:
-    using HasOwnerFn = bool (*)(const void* list, const void* owner);
-    struct Live {
-        const void* list;
-        HasOwnerFn hasOwner;
-    };
-    static std::vector<Live>& All() {
-        static std::vector<Live> lists;
-        return lists;
-    }
-    static void Add(const void* list, HasOwnerFn hasOwner) { All().push_back(Live{list, hasOwner}); }
-    static void Remove(const void* list) {
-        auto& lists = All();
-        for (size_t i = lists.size(); i-- > 0;)
-            if (lists[i].list == list) {
-                lists.erase(lists.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-    }
-    // True when some live list still holds an entry of `owner`.
-    static bool AnyHolds(const void* owner) {
-        for (const Live& live : All())
-            if (live.hasOwner(live.list, owner)) return true;
-        return false;
-    }
-};
 
 // Identity of one entry: who it belongs to and which operation it calls. Two entries are equal
 // when both parts match; the callable itself is never compared.
@@ -86,72 +59,88 @@ struct EntryId {
     }
 };
 
-// Shared machinery of CallbackList and ReturningCallbackList. `Fn` is the stored callable type.
+// The list machinery for one stored callable type `Fn`.
 //
-// Entries are immutable and shared: a raise copies the entry pointers into a scratch buffer kept
-// per nesting depth, so a raise in steady state allocates nothing, an entry removed during a raise
-// stays alive until that raise is done, and a nested raise gets its own snapshot.
+// Entries are shared: a raise copies the entry pointers into a scratch buffer kept per nesting
+// depth, so a raise in steady state allocates nothing, an entry removed during a raise stays alive
+// until that raise is done, and a nested raise gets its own snapshot. A released entry (its
+// connection was disconnected) is skipped by every raise, including those under way, and is
+// dropped from the list at the next change or raise.
 template <class Fn>
 class CallbackStore {
 public:
-    struct Entry {
+    struct Entry : Slot {
+        Entry(EntryId entryId, Fn callable) : id(entryId), fn(std::move(callable)) {}
         EntryId id;
         Fn fn;
     };
-    using EntryPtr = std::shared_ptr<const Entry>;
+    using EntryPtr = std::shared_ptr<Entry>;
 
-    CallbackStore() { Register(); }
-    ~CallbackStore() { Unregister(); }
-    CallbackStore(const CallbackStore& other) : _entries(other._entries) { Register(); }
+    CallbackStore() = default;
+    ~CallbackStore() { Clear(); }
+    // A copy holds the same entries: releasing a connection releases the entry in both.
+    CallbackStore(const CallbackStore& other) : _entries(other._entries) { Hold(); }
     CallbackStore& operator=(const CallbackStore& other) {
-        if (this != &other) _entries = other._entries;
+        if (this != &other) {
+            Clear();
+            _entries = other._entries;
+            Hold();
+        }
         return *this;
     }
-    CallbackStore(CallbackStore&& other) noexcept : _entries(std::move(other._entries)) { Register(); }
+    CallbackStore(CallbackStore&& other) noexcept : _entries(std::move(other._entries)) {
+        other._entries.clear();
+    }
     CallbackStore& operator=(CallbackStore&& other) noexcept {
-        if (this != &other) _entries = std::move(other._entries);
+        if (this != &other) {
+            Clear();
+            _entries = std::move(other._entries);
+            other._entries.clear();
+        }
         return *this;
     }
 
-    bool empty() const { return _entries.empty(); }
-    size_t size() const { return _entries.size(); }
-    void Clear() { _entries.clear(); }
+    bool empty() const {
+        return std::none_of(_entries.begin(), _entries.end(), [](const EntryPtr& e) { return !e->released; });
+    }
+    size_t size() const {
+        return static_cast<size_t>(
+            std::count_if(_entries.begin(), _entries.end(), [](const EntryPtr& e) { return !e->released; }));
+    }
+    void Clear() {
+        for (const EntryPtr& e : _entries) --e->lists;
+        _entries.clear();
+    }
 
     // Number of entries equal to the given identity (tests and diagnostics).
     size_t CountOf(const EntryId& id) const {
         size_t n = 0;
         for (const auto& e : _entries)
-            if (e->id == id) ++n;
+            if (!e->released && e->id == id) ++n;
         return n;
     }
 
     // True when any entry belongs to this target or owner token, whatever its operation.
     bool HasOwner(const void* owner) const {
         for (const auto& e : _entries)
-            if (e->id.owner == owner) return true;
+            if (!e->released && e->id.owner == owner) return true;
         return false;
     }
 
 protected:
-#ifndef NDEBUG
-    void Register() {
-        ListRegistry::Add(this, [](const void* list, const void* owner) {
-            return static_cast<const CallbackStore*>(list)->HasOwner(owner);
-        });
-    }
-    void Unregister() { ListRegistry::Remove(this); }
-#else
-    void Register() {}
-    void Unregister() {}
-#endif
-
-    void AddEntry(EntryId id, Fn fn) {
-        _entries.push_back(std::make_shared<const Entry>(Entry{id, std::move(fn)}));
+    Connection AddEntry(EntryId id, Fn fn) {
+        DropReleased();
+        EntryPtr entry = std::make_shared<Entry>(id, std::move(fn));
+        ++entry->lists;
+        _entries.push_back(entry);
+        return Connection(std::weak_ptr<Slot>(entry));
     }
 
     bool RemoveLast(const EntryId& id) {
+        DropReleased();
         for (size_t i = _entries.size(); i-- > 0;) {
             if (_entries[i]->id == id) {
+                --_entries[i]->lists;
                 _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
             }
@@ -159,9 +148,11 @@ protected:
         return false;
     }
 
-    // Takes a snapshot of the current entries and calls `call(fn)` for each in order.
+    // Takes a snapshot of the current entries and calls `call(fn)` for each in order, skipping
+    // entries released meanwhile.
     template <class Call>
     void ForEachSnapshot(Call&& call) {
+        DropReleased();
         if (_entries.empty()) return;
         // Keep the scratch buffers alive even if a callback destroys the list that is raising.
         std::shared_ptr<Scratch> scratch = _scratch;
@@ -183,7 +174,8 @@ protected:
                 --s.depth;
             }
         } unwind{*scratch, snapshot};
-        for (const EntryPtr& entry : snapshot) call(entry->fn);
+        for (const EntryPtr& entry : snapshot)
+            if (!entry->released) call(entry->fn);
     }
 
 private:
@@ -194,13 +186,29 @@ private:
         std::vector<std::unique_ptr<std::vector<EntryPtr>>> buffers;
     };
 
+    void Hold() {
+        for (const EntryPtr& e : _entries) ++e->lists;
+    }
+
+    void DropReleased() {
+        std::erase_if(_entries, [](const EntryPtr& e) {
+            if (!e->released) return false;
+            --e->lists;
+            return true;
+        });
+    }
+
     std::vector<EntryPtr> _entries;
     std::shared_ptr<Scratch> _scratch;
 };
 
 }  // namespace callback_detail
 
-// An ordered multicast list of callbacks.
+template <class Signature>
+class CallbackList;
+
+// An ordered multicast list of callbacks on the signature R(Args...): every channel, the input
+// actions and the UI use it.
 //
 // An entry is either a target object plus one of its member functions, or an explicit owner token
 // plus a callable (with an optional key when one owner adds several callables). Adding appends; the
@@ -209,56 +217,82 @@ private:
 //
 // Invoke calls a snapshot of the list taken when the raise starts: entries added or removed by a
 // callback change the list for the next raise only, and every entry of the snapshot is still called
-// in this one. A callback may raise this or another list; such a nested raise runs to completion
-// before the outer raise continues. Main thread only; no locking.
-template <class... Args>
-class CallbackList : public callback_detail::CallbackStore<std::function<void(Args...)>> {
-    using Base = callback_detail::CallbackStore<std::function<void(Args...)>>;
+// in this one, except an entry whose connection was released meanwhile. Every handler runs; a
+// non-void raise returns the last handler's result, or a value-initialised R when none ran (callers
+// that care test empty() first). A callback may raise this or another list; such a nested raise
+// runs to completion before the outer raise continues. Main thread only; no locking.
+//
+// Add returns the entry's Connection. When the target (or owner) is a Component, the component also
+// keeps the connection and the engine releases it: an entry added in the component's own OnEnable
+// (its subscription) when the component is disabled; any other (a button binding made by a scene
+// builder, one made in Awake) when it is destroyed. So no entry is ever called once its component
+// is being destroyed, in any build, whether or not the component unsubscribed.
+template <class R, class... Args>
+class CallbackList<R(Args...)> : public callback_detail::CallbackStore<std::function<R(Args...)>> {
+    using Base = callback_detail::CallbackStore<std::function<R(Args...)>>;
     using EntryId = callback_detail::EntryId;
 
 public:
-    using Function = std::function<void(Args...)>;
+    using Function = std::function<R(Args...)>;
 
     template <class T, class U>
-    requires std::is_base_of_v<U, T>
-    void Add(T* target, void (U::*method)(Args...)) {
+    requires std::is_base_of_v<U, T> Connection Add(T* target, R (U::*method)(Args...)) {
         U* self = target;
-        Base::AddEntry(EntryId::ForMember(self, method),
-                       [self, method](Args... args) { (self->*method)(args...); });
+        return Kept(target,
+                    Base::AddEntry(EntryId::ForMember(self, method),
+                                   [self, method](Args... args) -> R { return (self->*method)(args...); }));
     }
 
     template <class T, class U>
-    requires std::is_base_of_v<U, T>
-    void Add(T* target, void (U::*method)(Args...) const) {
+    requires std::is_base_of_v<U, T> Connection Add(T* target, R (U::*method)(Args...) const) {
         const U* self = target;
-        Base::AddEntry(EntryId::ForMember(self, method),
-                       [self, method](Args... args) { (self->*method)(args...); });
+        return Kept(target,
+                    Base::AddEntry(EntryId::ForMember(self, method),
+                                   [self, method](Args... args) -> R { return (self->*method)(args...); }));
     }
 
     // Adds a callable that belongs to `owner`; `key` tells apart several callables of one owner.
-    void Add(const void* owner, Function fn, uintptr_t key = 0) {
-        if (!fn) return;
-        Base::AddEntry(EntryId::ForOwner(owner, key), std::move(fn));
+    // An empty callable adds nothing.
+    Connection Add(const void* owner, Function fn, uintptr_t key = 0) {
+        if (!fn) return {};
+        return Base::AddEntry(EntryId::ForOwner(owner, key), std::move(fn));
+    }
+
+    // The same, for an owner that is a component: the component keeps the connection.
+    template <class T>
+    requires std::is_base_of_v<Component, T> Connection Add(T* owner, Function fn, uintptr_t key = 0) {
+        if (!fn) return {};
+        return Kept(owner, Base::AddEntry(EntryId::ForOwner(owner, key), std::move(fn)));
+    }
+
+    // Each Remove takes out the last equal entry and tells whether there was one.
+    template <class T, class U>
+    requires std::is_base_of_v<U, T>
+    bool Remove(T* target, R (U::*method)(Args...)) {
+        const U* self = target;
+        return Base::RemoveLast(EntryId::ForMember(self, method));
     }
 
     template <class T, class U>
     requires std::is_base_of_v<U, T>
-    void Remove(T* target, void (U::*method)(Args...)) {
+    bool Remove(T* target, R (U::*method)(Args...) const) {
         const U* self = target;
-        Base::RemoveLast(EntryId::ForMember(self, method));
+        return Base::RemoveLast(EntryId::ForMember(self, method));
+    }
+
+    bool Remove(const void* owner, uintptr_t key = 0) {
+        return Base::RemoveLast(EntryId::ForOwner(owner, key));
     }
 
     template <class T, class U>
-    requires std::is_base_of_v<U, T>
-    void Remove(T* target, void (U::*method)(Args...) const) {
+    requires std::is_base_of_v<U, T> size_t Count(T* target, R (U::*method)(Args...))
+    const {
         const U* self = target;
-        Base::RemoveLast(EntryId::ForMember(self, method));
+        return Base::CountOf(EntryId::ForMember(self, method));
     }
 
-    void Remove(const void* owner, uintptr_t key = 0) { Base::RemoveLast(EntryId::ForOwner(owner, key)); }
-
     template <class T, class U>
-    requires std::is_base_of_v<U, T> size_t Count(T* target, void (U::*method)(Args...))
+    requires std::is_base_of_v<U, T> size_t Count(T* target, R (U::*method)(Args...) const)
     const {
         const U* self = target;
         return Base::CountOf(EntryId::ForMember(self, method));
@@ -269,61 +303,26 @@ public:
     }
 
     // Calls every entry of the current snapshot in order with the same arguments.
-    void Invoke(Args... args) {
-        Base::ForEachSnapshot([&](const Function& fn) { fn(args...); });
-    }
-    void operator()(Args... args) { Invoke(args...); }
-};
-
-// A callback list whose raise returns a result: the result of the last callback of the snapshot, or
-// a value-initialised R when the list is empty (callers that care test empty() first).
-template <class R, class... Args>
-class ReturningCallbackList : public callback_detail::CallbackStore<std::function<R(Args...)>> {
-    using Base = callback_detail::CallbackStore<std::function<R(Args...)>>;
-    using EntryId = callback_detail::EntryId;
-
-public:
-    using Function = std::function<R(Args...)>;
-
-    template <class T, class U>
-    requires std::is_base_of_v<U, T>
-    void Add(T* target, R (U::*method)(Args...)) {
-        U* self = target;
-        Base::AddEntry(EntryId::ForMember(self, method),
-                       [self, method](Args... args) -> R { return (self->*method)(args...); });
-    }
-
-    void Add(const void* owner, Function fn, uintptr_t key = 0) {
-        if (!fn) return;
-        Base::AddEntry(EntryId::ForOwner(owner, key), std::move(fn));
-    }
-
-    template <class T, class U>
-    requires std::is_base_of_v<U, T>
-    void Remove(T* target, R (U::*method)(Args...)) {
-        const U* self = target;
-        Base::RemoveLast(EntryId::ForMember(self, method));
-    }
-
-    void Remove(const void* owner, uintptr_t key = 0) { Base::RemoveLast(EntryId::ForOwner(owner, key)); }
-
-    template <class T, class U>
-    requires std::is_base_of_v<U, T> size_t Count(T* target, R (U::*method)(Args...))
-    const {
-        const U* self = target;
-        return Base::CountOf(EntryId::ForMember(self, method));
-    }
-
-    size_t Count(const void* owner, uintptr_t key = 0) const {
-        return Base::CountOf(EntryId::ForOwner(owner, key));
-    }
-
     R Invoke(Args... args) {
-        R result{};
-        Base::ForEachSnapshot([&](const Function& fn) { result = fn(args...); });
-        return result;
+        if constexpr (std::is_void_v<R>) {
+            Base::ForEachSnapshot([&](const Function& fn) { fn(args...); });
+        } else {
+            R result{};
+            Base::ForEachSnapshot([&](const Function& fn) { result = fn(args...); });
+            return result;
+        }
     }
     R operator()(Args... args) { return Invoke(args...); }
+
+private:
+    template <class T>
+    static Connection Kept(T* holder, Connection connection) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const Component& component = *holder;
+            callback_detail::KeepConnection(component, connection);
+        }
+        return connection;
+    }
 };
 
 }  // namespace engine

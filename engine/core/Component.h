@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -16,6 +18,12 @@ class Transform;
 //   Update     every frame while the component is enabled on an active object
 //   OnDisable  on deactivation, on destroy and on scene unload (before OnDestroy)
 //   OnDestroy  once, when the object is destroyed or its scene unloaded (only after Awake)
+//
+// A component keeps the connections of callback-list entries whose target or owner it is. Those it
+// makes in its own OnEnable (its subscriptions) are released as it is disabled, just before its
+// OnDisable; the others (bindings made by a scene builder, in Awake or by other code) just before its
+// OnDestroy, or when it is freed. So a list never calls a component once it is being destroyed, in
+// any build, nor a subscription of a disabled one, whether or not the component unsubscribed.
 class Component {
 public:
     Component() = default;
@@ -59,6 +67,22 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend void callback_detail::KeepConnection(const Component& holder, const Connection& connection);
+
+    struct KeptConnection {
+        Connection connection;
+        bool untilDisable;  // made in its OnEnable: released at the next OnDisable
+    };
+
+    static inline Component* _enabling = nullptr;  // the component whose OnEnable is running
+
+    // The engine's only ways into OnEnable, OnDisable and OnDestroy.
+    void RunOnEnable();
+    void RunOnDisable();
+    void RunOnDestroy();
+    // Keeping a connection is bookkeeping, so a const target (a const member entry) may keep one.
+    void Keep(Connection connection) const;
+    void ReleaseConnections(bool untilDisableOnly);
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -66,6 +90,7 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyed = false;
+    mutable std::vector<KeptConnection> _connections;
 };
 
 }  // namespace engine

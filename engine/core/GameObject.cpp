@@ -53,10 +53,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (World::lifecycleHeld() || !IsLive() || !activeInHierarchy()) return;
     ref._awoken = true;
     ref.Awake();
-    if (ref._enabled && !ref._enabledCalled && activeInHierarchy() && !ref._destroyed) {
-        ref._enabledCalled = true;
-        ref.OnEnable();
-    }
+    if (ref._enabled && !ref._enabledCalled && activeInHierarchy() && !ref._destroyed) ref.RunOnEnable();
 }
 
 void GameObject::SetActive(bool value) {
@@ -96,7 +93,8 @@ GameObject* GameObject::Find(std::string_view path) {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const GameObject* object = _parent; object; object = object->_parent) path = object->name + "/" + path;
+    for (const GameObject* object = _parent; object; object = object->_parent)
+        path = object->name + "/" + path;
     return path;
 }
 

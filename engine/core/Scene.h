@@ -39,6 +39,7 @@ private:
     std::string _name;
     int _buildIndex;
     bool _live = false;
+    bool _unloading = false;  // its teardown has begun: nothing of it is queued for destroy any more
     std::vector<std::unique_ptr<GameObject>> _roots;
 };
 

@@ -68,7 +68,8 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     if (!FindEntry(name)) {
-        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", name);
+        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.",
+                   name);
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
@@ -84,7 +85,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 Scene* SceneManager::LoadSceneNow(std::string_view name) {
     const Entry* entry = FindEntry(name);
     if (!entry) {
-        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", name);
+        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.",
+                   name);
         return nullptr;
     }
     _loaded.push_back(std::make_unique<Scene>(entry->name, BuildIndexOf(name)));
@@ -129,9 +131,14 @@ void SceneManager::ActivateScene(Scene& scene) {
 }
 
 void SceneManager::DestroyScene(Scene& scene) {
-    if (World::HasCurrent()) World::Current().ForgetQueuedIn(scene);
-    for (auto& root : scene._roots)
-        if (World::HasCurrent()) World::Current().TearDownTree(*root, scene._live);
+    // Destroy() called during the teardown (from OnDisable or OnDestroy) queues nothing of this scene,
+    // and what was queued before is forgotten only once no callback of the scene can run any more.
+    scene._unloading = true;
+    if (World::HasCurrent()) {
+        World& world = World::Current();
+        for (size_t i = 0; i < scene._roots.size(); ++i) world.TearDownTree(*scene._roots[i], scene._live);
+        world.ForgetQueuedIn(scene);
+    }
     scene._live = false;
     scene._roots.clear();
     auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& s) { return s.get() == &scene; });

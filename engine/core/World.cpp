@@ -91,6 +91,11 @@ void World::Tick(double realSeconds) {
 void World::DestroyLater(GameObject& object) {
     if (object._pendingDestroy) return;
     object._pendingDestroy = true;
+    // An object whose scene is being unloaded, or below one already going, goes with it: queueing it
+    // would leave a pointer to an object freed before the queue is flushed.
+    if (object.scene() && object.scene()->_unloading) return;
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        if (p->_pendingDestroy) return;
     _destroyQueue.push_back(&object);
 }
 
@@ -117,7 +122,8 @@ void World::FlushDestroys() {
             TearDownTree(*object, object->IsLive() && object->activeInHierarchy());
             // Release ownership from the parent or the scene.
             auto erase = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-                auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == object; });
+                auto it =
+                    std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == object; });
                 if (it == list.end()) return;
                 std::unique_ptr<GameObject> doomed = std::move(*it);
                 list.erase(it);
@@ -142,8 +148,7 @@ void World::ActivateTree(GameObject& object, bool isChangeRoot) {
             if (!object.activeInHierarchy()) return;
         }
         if (component._enabled && !component._enabledCalled) {
-            component._enabledCalled = true;
-            component.OnEnable();
+            component.RunOnEnable();
             if (!object.activeInHierarchy()) return;
         }
     }
@@ -157,10 +162,7 @@ void World::DeactivateTree(GameObject& object, bool isChangeRoot) {
     if (!isChangeRoot && !object.activeSelf()) return;
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
-        if (component._enabledCalled) {
-            component._enabledCalled = false;
-            component.OnDisable();
-        }
+        if (component._enabledCalled) component.RunOnDisable();
     }
     if (HasCurrent()) Current().NotifyDeactivated(object);
     for (size_t i = 0; i < object._children.size(); ++i) DeactivateTree(*object._children[i], false);
@@ -171,18 +173,13 @@ void World::TearDownTree(GameObject& object, bool wasActive) {
     if (active) {
         for (size_t i = 0; i < object._components.size(); ++i) {
             Component& component = *object._components[i];
-            if (component._enabledCalled) {
-                component._enabledCalled = false;
-                component.OnDisable();
-            }
+            if (component._enabledCalled) component.RunOnDisable();
         }
     }
     for (size_t i = 0; i < object._children.size(); ++i) TearDownTree(*object._children[i], active);
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
-        if (component._destroyed) continue;
-        component._destroyed = true;
-        if (component._awoken) component.OnDestroy();
+        if (!component._destroyed) component.RunOnDestroy();
     }
     NotifyDestroyed(object);
 }

@@ -28,49 +28,6 @@ float InputActionCallbackContext::ReadValueFloat() const {
     return _action->isVectorValued() ? _value.Magnitude() : _value.x;
 }
 
-// ---- InputActionCallbacks -------------------------------------------------------------------
-
-void InputActionCallbacks::Add(const void* owner, Callback callback) {
-    _entries.push_back({owner, std::move(callback), false});
-    ++_live;
-}
-
-bool InputActionCallbacks::Remove(const void* owner) {
-    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
-        if (it->removed || it->owner != owner) continue;
-        it->removed = true;
-        --_live;
-        _hasRemoved = true;
-        if (_invokeDepth == 0) Compact();
-        return true;
-    }
-    return false;
-}
-
-void InputActionCallbacks::Clear() {
-    for (Entry& entry : _entries) entry.removed = true;
-    _live = 0;
-    _hasRemoved = !_entries.empty();
-    if (_invokeDepth == 0) Compact();
-}
-
-void InputActionCallbacks::Compact() {
-    if (!_hasRemoved) return;
-    std::erase_if(_entries, [](const Entry& entry) { return entry.removed; });
-    _hasRemoved = false;
-}
-
-void InputActionCallbacks::Invoke(const InputActionCallbackContext& context) {
-    ++_invokeDepth;
-    const size_t count = _entries.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Entries stay in place until the outermost call ends, so `i` keeps pointing at the same one.
-        Entry& entry = _entries[i];
-        if (!entry.removed) entry.callback(context);
-    }
-    if (--_invokeDepth == 0) Compact();
-}
-
 // ---- InputAction ----------------------------------------------------------------------------
 
 bool InputAction::enabled() const { return _map->enabled(); }

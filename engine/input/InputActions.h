@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputComposite.h"
 #include "engine/input/InputControl.h"
@@ -82,44 +82,8 @@ inline bool InputActionCallbackContext::ReadValue<bool>() const {
     return ReadValueAsButton();
 }
 
-// The receivers of one notification of an action, in the order they were added. Each entry has an
-// owner token (usually the receiving object) by which it is removed again.
-class InputActionCallbacks {
-public:
-    using Callback = std::function<void(const InputActionCallbackContext&)>;
-
-    void Add(const void* owner, Callback callback);
-    template <typename T>
-    void Add(T* target, void (T::*method)(const InputActionCallbackContext&)) {
-        Add(static_cast<const void*>(target),
-            [target, method](const InputActionCallbackContext& context) { (target->*method)(context); });
-    }
-    // Takes out the last entry added with this owner. False when the owner has none.
-    bool Remove(const void* owner);
-    void Clear();
-
-    size_t size() const { return _live; }
-    bool empty() const { return _live == 0; }
-
-    // Calls the entries present when the call begins, in order. An entry removed meanwhile is not
-    // called; one added meanwhile waits for the next call. Calls may nest.
-    void Invoke(const InputActionCallbackContext& context);
-
-private:
-    struct Entry {
-        const void* owner;
-        Callback callback;
-        bool removed;
-    };
-
-    void Compact();
-
-    // A deque keeps the entries in place while a running callback adds more.
-    std::deque<Entry> _entries;
-    size_t _live = 0;
-    int _invokeDepth = 0;
-    bool _hasRemoved = false;
-};
+// The receivers of one notification of an action, with the rules of every callback list.
+using InputActionCallbacks = CallbackList<void(const InputActionCallbackContext&)>;
 
 // One binding row of an action map, as written in its text.
 struct InputBinding {

@@ -21,7 +21,7 @@ class Button : public Component,
                public IPointerClickHandler {
 public:
     // Listeners, each with its owner token (or target object) so it can be removed again.
-    CallbackList<> onClick;
+    CallbackList<void()> onClick;
 
     // The graphic tinted for the button's state; the first Graphic on the same object when not set.
     Graphic* targetGraphic = nullptr;

@@ -24,7 +24,7 @@ public:
     RectTransform* handleRect = nullptr;
     Direction direction = Direction::LeftToRight;
     // Called with the new value after every change that moved it.
-    CallbackList<float> onValueChanged;
+    CallbackList<void(float)> onValueChanged;
 
     float minValue() const { return _minValue; }
     float maxValue() const { return _maxValue; }

@@ -12,11 +12,11 @@ class AudioConfigurationSO;
 
 // Play request: what to play, how, and where; answered with the key of the served request.
 using AudioCuePlayAction =
-    engine::ReturningCallbackList<AudioCueKey, AudioCueSO*, AudioConfigurationSO*, engine::Vector3>;
+    engine::CallbackList<AudioCueKey(AudioCueSO*, AudioConfigurationSO*, engine::Vector3)>;
 // Stop at once; true when the request was found.
-using AudioCueStopAction = engine::ReturningCallbackList<bool, AudioCueKey>;
+using AudioCueStopAction = engine::CallbackList<bool(AudioCueKey)>;
 // Let a looping sound end after its current pass; true when the request was found.
-using AudioCueFinishAction = engine::ReturningCallbackList<bool, AudioCueKey>;
+using AudioCueFinishAction = engine::CallbackList<bool(AudioCueKey)>;
 
 // Requests to the audio manager. With several handlers on one list, all run in subscription order
 // and the last one's result is returned. With none, the request is refused with a warning.

@@ -10,7 +10,7 @@ namespace kitefight {
 // no listener it does nothing and is not remembered.
 class BoolEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<bool> OnEventRaised;
+    engine::CallbackList<void(bool)> OnEventRaised;
 
     void RaiseEvent(bool value);
 };

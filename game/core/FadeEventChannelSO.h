@@ -10,7 +10,7 @@ namespace kitefight {
 // Listeners receive (fadeIn, duration in seconds, target colour of the fade image).
 class FadeEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<bool, float, engine::Color> OnEventRaised;
+    engine::CallbackList<void(bool, float, engine::Color)> OnEventRaised;
 
     // Fades the screen in: the fade image goes to transparent black.
     void FadeIn(float duration);

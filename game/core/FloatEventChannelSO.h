@@ -10,7 +10,7 @@ namespace kitefight {
 // no listener it does nothing and is not remembered.
 class FloatEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<float> OnEventRaised;
+    engine::CallbackList<void(float)> OnEventRaised;
 
     void RaiseEvent(float value);
 };

@@ -19,7 +19,7 @@ public:
     // Listeners of the move vector: started and performed carry the stick or key vector, canceled
     // carries (0, 0). Holds a do-nothing callback from the start, so a raise never meets an empty
     // list.
-    engine::CallbackList<engine::Vector2> MoveEvent;
+    engine::CallbackList<void(engine::Vector2)> MoveEvent;
 
     // Created the first time the asset is enabled and never replaced.
     std::unique_ptr<GameInput> gameInput;

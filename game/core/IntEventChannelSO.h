@@ -12,7 +12,7 @@ namespace kitefight {
 // no listener it does nothing and is not remembered.
 class IntEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<int32_t> OnEventRaised;
+    engine::CallbackList<void(int32_t)> OnEventRaised;
 
     void RaiseEvent(int32_t value);
 };

@@ -11,7 +11,7 @@ class GameSceneSO;
 // The scene loader listens; a request that nobody picks up is dropped with an information message.
 class LoadEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<GameSceneSO*, bool, bool> OnLoadingRequested;
+    engine::CallbackList<void(GameSceneSO*, bool, bool)> OnLoadingRequested;
 
     void RaiseEvent(GameSceneSO* sceneToLoad, bool showLoadingScreen, bool fadeScreen);
 };

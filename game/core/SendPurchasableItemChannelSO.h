@@ -12,7 +12,7 @@ class PurchasableItemSO;
 // no listener it does nothing and is not remembered.
 class SendPurchasableItemChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<PurchasableItemSO*> OnEventRaised;
+    engine::CallbackList<void(PurchasableItemSO*)> OnEventRaised;
 
     void RaiseEvent(PurchasableItemSO* item);
 };

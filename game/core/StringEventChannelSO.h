@@ -12,7 +12,7 @@ namespace kitefight {
 // no listener it does nothing and is not remembered.
 class StringEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<const std::string&> OnEventRaised;
+    engine::CallbackList<void(const std::string&)> OnEventRaised;
 
     void RaiseEvent(const std::string& value);
 };

@@ -10,7 +10,7 @@ namespace kitefight {
 // no listener it does nothing and is not remembered.
 class VoidEventChannelSO : public engine::Asset {
 public:
-    engine::CallbackList<> OnEventRaised;
+    engine::CallbackList<void()> OnEventRaised;
 
     void RaiseEvent();
 };

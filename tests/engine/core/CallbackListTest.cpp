@@ -44,7 +44,7 @@ class CallbackListOpsTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(CallbackListOpsTest, RaiseCallsEntriesInListOrder) {
     std::vector<std::string> journal;
     Listener x("x", journal), y("y", journal);
-    CallbackList<> list;
+    CallbackList<void()> list;
     for (const Op& op : GetParam().ops) {
         Listener* target = op.target == 'x' ? &x : &y;
         auto method = op.method == 'A' ? &Listener::OnA : &Listener::OnB;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CallbackListTest, EmptyListRaisesNothing) {
-    CallbackList<int> list;
+    CallbackList<void(int)> list;
     EXPECT_TRUE(list.empty());
     list.Invoke(3);
     int got = 0;
@@ -96,7 +96,7 @@ TEST(CallbackListTest, EmptyListRaisesNothing) {
 }
 
 TEST(CallbackListTest, ArgumentsReachEveryHandlerUnchanged) {
-    CallbackList<const std::string&, int> list;
+    CallbackList<void(const std::string&, int)> list;
     std::vector<std::string> seen;
     int owner1 = 0, owner2 = 0;
     list.Add(&owner1, [&](const std::string& s, int n) { seen.push_back(s + std::to_string(n)); });
@@ -108,7 +108,7 @@ TEST(CallbackListTest, ArgumentsReachEveryHandlerUnchanged) {
 TEST(CallbackListTest, OwnerEntriesAreToldApartByKeyAndFromMemberEntries) {
     std::vector<std::string> journal;
     Listener x("x", journal);
-    CallbackList<> list;
+    CallbackList<void()> list;
     list.Add(&x, &Listener::OnA);
     list.Add(&x, [&] { journal.push_back("key0"); });
     list.Add(
@@ -126,7 +126,7 @@ TEST(CallbackListTest, OwnerEntriesAreToldApartByKeyAndFromMemberEntries) {
 TEST(CallbackListTest, BaseClassMethodThroughDerivedTargetIsOneEntry) {
     std::vector<std::string> journal;
     DerivedListener d("d", journal);
-    CallbackList<> list;
+    CallbackList<void()> list;
     list.Add(&d, &Listener::OnA);
     list.Remove(static_cast<Listener*>(&d), &Listener::OnA);
     EXPECT_TRUE(list.empty());
@@ -134,7 +134,7 @@ TEST(CallbackListTest, BaseClassMethodThroughDerivedTargetIsOneEntry) {
 
 TEST(CallbackListTest, HandlerThatRemovesItselfDoesNotStopTheRaiseAndIsGoneNextTime) {
     std::vector<std::string> journal;
-    CallbackList<> list;
+    CallbackList<void()> list;
     int self = 0, later = 0;
     list.Add(&self, [&] {
         journal.push_back("self");
@@ -148,7 +148,7 @@ TEST(CallbackListTest, HandlerThatRemovesItselfDoesNotStopTheRaiseAndIsGoneNextT
 
 TEST(CallbackListTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     std::vector<std::string> journal;
-    CallbackList<> list;
+    CallbackList<void()> list;
     int first = 0, second = 0, added = 0;
     list.Add(&first, [&] {
         journal.push_back("first");
@@ -165,7 +165,7 @@ TEST(CallbackListTest, ChangesDuringARaiseApplyFromTheNextRaise) {
 
 TEST(CallbackListTest, NestedRaiseRunsToCompletionBeforeTheOuterOneContinues) {
     std::vector<std::string> journal;
-    CallbackList<int> list;
+    CallbackList<void(int)> list;
     int a = 0, b = 0;
     list.Add(&a, [&](int depth) {
         journal.push_back("a" + std::to_string(depth));
@@ -177,7 +177,7 @@ TEST(CallbackListTest, NestedRaiseRunsToCompletionBeforeTheOuterOneContinues) {
 }
 
 TEST(CallbackListTest, HandlerMayDestroyTheListThatCallsIt) {
-    auto list = std::make_unique<CallbackList<>>();
+    auto list = std::make_unique<CallbackList<void()>>();
     std::vector<std::string> journal;
     int killer = 0, after = 0;
     list->Add(&killer, [&] {
@@ -191,16 +191,109 @@ TEST(CallbackListTest, HandlerMayDestroyTheListThatCallsIt) {
 }
 
 TEST(CallbackListTest, ClearEmptiesAndCopiesAreIndependent) {
-    CallbackList<> list;
+    CallbackList<void()> list;
     int owner = 0, calls = 0;
     list.Add(&owner, [&] { ++calls; });
-    CallbackList<> copy = list;
+    CallbackList<void()> copy = list;
     list.Clear();
     list.Invoke();
     copy.Invoke();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(copy.size(), 1u);
     EXPECT_EQ(calls, 1);
+}
+
+// ---- Connections ----------------------------------------------------------------------------
+
+TEST(ConnectionTest, DisconnectReleasesTheEntryAndTheHandleTellsItsState) {
+    std::vector<std::string> journal;
+    Listener x("x", journal);
+    CallbackList<void()> list;
+    EXPECT_FALSE(Connection{}.connected());
+    Connection member = list.Add(&x, &Listener::OnA);
+    Connection copy = member;
+    int owner = 0;
+    Connection owned = list.Add(&owner, [&] { journal.push_back("owned"); });
+    EXPECT_FALSE(list.Add(&owner, CallbackList<void()>::Function{}, 1).connected()) << "nothing was added";
+    EXPECT_TRUE(member.connected());
+    EXPECT_TRUE(copy.connected());
+
+    member.Disconnect();
+    EXPECT_FALSE(member.connected());
+    EXPECT_FALSE(copy.connected()) << "copies name the same entry";
+    EXPECT_EQ(list.Count(&x, &Listener::OnA), 0u);
+    EXPECT_FALSE(list.Remove(&x, &Listener::OnA)) << "a released entry is no longer in the list";
+    list.Invoke();
+    EXPECT_EQ(journal, (std::vector<std::string>{"owned"}));
+
+    EXPECT_TRUE(list.Remove(&owner));
+    EXPECT_FALSE(owned.connected()) << "removing the entry ends the connection too";
+    EXPECT_TRUE(list.empty());
+    copy.Disconnect();  // already released: nothing happens
+}
+
+TEST(ConnectionTest, AHandleOutlivingItsListReportsDisconnected) {
+    Connection connection;
+    {
+        CallbackList<int(int)> list;
+        int owner = 0;
+        connection = list.Add(&owner, [](int v) { return v; });
+        EXPECT_TRUE(connection.connected());
+    }
+    EXPECT_FALSE(connection.connected());
+    connection.Disconnect();
+}
+
+// The one rule for changes during a raise: Remove edits the list, so the raise under way still
+// calls the removed entry; a released connection is skipped at once, later in the same raise too.
+TEST(ConnectionTest, ARaiseSkipsAnEntryReleasedMeanwhileButStillCallsOneRemoved) {
+    std::vector<std::string> journal;
+    CallbackList<void()> list;
+    int first = 0, removed = 0, released = 0;
+    Connection toRelease;
+    list.Add(&first, [&] {
+        journal.push_back("first");
+        list.Remove(&removed);
+        toRelease.Disconnect();
+    });
+    list.Add(&removed, [&] { journal.push_back("removed"); });
+    toRelease = list.Add(&released, [&] { journal.push_back("released"); });
+    list.Invoke();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "removed"}));
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(ConnectionTest, AReleasedEntryIsGoneFromEveryCopyOfTheList) {
+    int calls = 0, owner = 0;
+    CallbackList<void()> list;
+    Connection connection = list.Add(&owner, [&] { ++calls; });
+    CallbackList<void()> copy = list;
+    CallbackList<void()> moved = std::move(copy);
+    connection.Disconnect();
+    list.Invoke();
+    moved.Invoke();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST(ConnectionTest, ScopedConnectionDisconnectsWhenItGoesOrIsReplaced) {
+    CallbackList<void()> list;
+    int a = 0, b = 0, calls = 0;
+    Connection kept;
+    {
+        ScopedConnection scoped = list.Add(&a, [&] { ++calls; });
+        EXPECT_TRUE(scoped.connected());
+        ScopedConnection moved = std::move(scoped);
+        EXPECT_FALSE(scoped.connected()) << "a moved-from scope holds nothing";
+        EXPECT_TRUE(moved.connected());
+        moved = list.Add(&b, [&] { calls += 10; });
+        EXPECT_EQ(list.Count(&a), 0u) << "the replaced connection was released";
+        ScopedConnection released = list.Add(&a, [&] { calls += 100; });
+        kept = released.Release();
+    }
+    list.Invoke();
+    EXPECT_EQ(calls, 100) << "only the released one outlives its scope";
+    EXPECT_TRUE(kept.connected());
 }
 
 class Doubler {
@@ -212,8 +305,8 @@ private:
     int _offset;
 };
 
-TEST(ReturningCallbackListTest, RaiseReturnsTheLastHandlersResultAfterRunningAll) {
-    ReturningCallbackList<int, int> list;
+TEST(CallbackListTest, NonVoidRaiseReturnsTheLastHandlersResultAfterRunningAll) {
+    CallbackList<int(int)> list;
     EXPECT_EQ(list.Invoke(5), 0) << "an empty list gives a value-initialised result";
     Doubler first(100), second(0);
     int calls = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,9 @@ TEST_F(LifecycleTest, LoadedSceneRunsEveryAwakeAndOnEnableBeforeAnyStart) {
     ASSERT_TRUE(op);
     Tick(3);
     ASSERT_TRUE(op->isDone());
-    const std::vector<std::string> expectedPrefix = {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
-                                                     "C.Awake", "C.OnEnable", "A.Start", "B.Start",
-                                                     "C.Start", "A.Update", "B.Update", "C.Update"};
+    const std::vector<std::string> expectedPrefix = {"A.Awake", "A.OnEnable", "B.Awake",  "B.OnEnable",
+                                                     "C.Awake", "C.OnEnable", "A.Start",  "B.Start",
+                                                     "C.Start", "A.Update",   "B.Update", "C.Update"};
     ASSERT_GE(g_calls.size(), expectedPrefix.size());
     EXPECT_EQ(std::vector<std::string>(g_calls.begin(), g_calls.begin() + 12), expectedPrefix);
 }
@@ -85,7 +87,7 @@ TEST_F(LifecycleTest, DeactivateReactivateAndDestroyOrder) {
     EXPECT_TRUE(g_calls.empty()) << "destroy is deferred to the end of the frame";
     Tick();
     // B and C still update in the frame of the destroy, then go away.
-    const std::vector<std::string> expected = {"A.Update",    "B.Update",   "C.Update",   "B.OnDisable",
+    const std::vector<std::string> expected = {"A.Update",    "B.Update",    "C.Update",   "B.OnDisable",
                                                "C.OnDisable", "C.OnDestroy", "B.OnDestroy"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(scene->Find("B"), nullptr);
@@ -147,11 +149,90 @@ TEST_F(LifecycleTest, ObjectTemplateBuildsTheWholeObjectBeforeAwake) {
     GameObject& a = enemy.Instantiate({1, 2, 3}, Quaternion::Identity(), scene);
     GameObject& b = enemy.Instantiate({4, 5, 6}, Quaternion::Identity(), scene);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"built", "E.Awake", "E.OnEnable", "K.Awake", "K.OnEnable",
-                                                  "built", "E.Awake", "E.OnEnable", "K.Awake", "K.OnEnable"}));
+                                                 "built", "E.Awake", "E.OnEnable", "K.Awake", "K.OnEnable"}));
     EXPECT_NE(&a, &b);
     EXPECT_FLOAT_EQ(b.transform().position().x, 4.f);
     EXPECT_FLOAT_EQ(a.transform().Find("Kite")->position().z, 3.f);
 }
+
+// ---- Destroy() during a teardown ------------------------------------------------------------
+
+// Destroys its target from OnDisable, as a component cleaning up after itself might.
+class DestroyOnDisable : public Component {
+public:
+    GameObject* target = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (target) Destroy(*target);
+    }
+};
+
+struct TeardownCase {
+    const char* name;
+    const char* target;  // the object destroyed from First's OnDisable
+    std::function<void(World&, Scene&)> go;
+    std::vector<std::string> destroyed;  // each exactly once; the others not at all
+};
+
+// Level holds First (which destroys the target from its OnDisable) with its Child, and Later; Other
+// holds Elsewhere. Nothing may stay queued for destroy after its object is freed, and every
+// component is destroyed exactly once.
+class DestroyDuringTeardownTest : public ::testing::TestWithParam<TeardownCase> {};
+
+TEST_P(DestroyDuringTeardownTest, LeavesNoFreedObjectInTheQueue) {
+    Time::Reset();
+    g_calls.clear();
+    World world;
+    world.scenes().Register("Level", [](Scene& scene) {
+        GameObject& first = scene.CreateObject("First");
+        first.AddComponent<Recorder>("First");
+        first.AddComponent<DestroyOnDisable>();
+        first.CreateChild("Child").AddComponent<Recorder>("Child");
+        scene.CreateObject("Later").AddComponent<Recorder>("Later");
+    });
+    world.scenes().Register(
+        "Other", [](Scene& scene) { scene.CreateObject("Elsewhere").AddComponent<Recorder>("Elsewhere"); });
+    Scene* level = world.scenes().LoadSceneNow("Level");
+    Scene* other = world.scenes().LoadSceneNow("Other");
+    GameObject* target = level->Find(GetParam().target);
+    if (!target) target = other->Find(GetParam().target);
+    ASSERT_TRUE(target);
+    level->Find("First")->GetComponent<DestroyOnDisable>()->target = target;
+    world.Tick(1.0 / 60.0);
+
+    GetParam().go(world, *level);
+    for (int i = 0; i < 3; ++i) world.Tick(1.0 / 60.0);
+
+    const auto& destroyed = GetParam().destroyed;
+    for (const std::string tag : {"First", "Child", "Later", "Elsewhere"}) {
+        const bool gone = std::find(destroyed.begin(), destroyed.end(), tag) != destroyed.end();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), tag + ".OnDestroy"), gone ? 1 : 0) << tag;
+    }
+}
+
+void UnloadLevel(World& world, Scene&) { world.scenes().UnloadSceneAsync("Level"); }
+void UnloadEverything(World& world, Scene&) { world.scenes().UnloadAll(); }
+void DestroyFirst(World&, Scene& level) { Destroy(*level.Find("First")); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DestroyDuringTeardownTest,
+    ::testing::Values(
+        TeardownCase{"UnloadDestroysItself", "First", UnloadLevel, {"First", "Child", "Later"}},
+        TeardownCase{"UnloadDestroysItsChild", "First/Child", UnloadLevel, {"First", "Child", "Later"}},
+        TeardownCase{"UnloadDestroysALaterRoot", "Later", UnloadLevel, {"First", "Child", "Later"}},
+        TeardownCase{"UnloadDestroysAnObjectOfAnotherScene",
+                     "Elsewhere",
+                     UnloadLevel,
+                     {"First", "Child", "Later", "Elsewhere"}},
+        TeardownCase{"UnloadAllDestroysALaterRoot",
+                     "Later",
+                     UnloadEverything,
+                     {"First", "Child", "Later", "Elsewhere"}},
+        TeardownCase{"DestroyOfTheObjectDestroysItsChild", "First/Child", DestroyFirst, {"First", "Child"}},
+        TeardownCase{
+            "DestroyOfTheObjectDestroysAnotherRoot", "Later", DestroyFirst, {"First", "Child", "Later"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransformTest, ReparentKeepsWorldPlacement) {
     World world;

@@ -365,7 +365,7 @@ TEST(InputActionCallbacksTest, RemoveTakesTheLastEntryOfItsOwner) {
     EXPECT_EQ(calls, "a1 b ");
 }
 
-TEST(InputActionCallbacksTest, ARaiseSkipsEntriesRemovedMeanwhileAndDefersNewOnes) {
+TEST(InputActionCallbacksTest, ARaiseCallsItsSnapshotAndDefersNewOnes) {
     auto asset = InputActionAsset::FromJson(OneMapJson(ActionJson("X", "Value", "Axis"), ""));
     ASSERT_TRUE(asset);
     InputActionCallbackContext context(**asset->begin(), Phase::Performed, {});
@@ -379,7 +379,7 @@ TEST(InputActionCallbacksTest, ARaiseSkipsEntriesRemovedMeanwhileAndDefersNewOne
     });
     callbacks.Add(&second, [&](const InputActionCallbackContext&) { calls += "second "; });
     callbacks.Invoke(context);
-    EXPECT_EQ(calls, "first ");
+    EXPECT_EQ(calls, "first second ") << "an entry removed during a raise is still called by it";
     calls.clear();
     callbacks.Remove(&first);
     callbacks.Invoke(context);

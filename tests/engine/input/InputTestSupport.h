@@ -42,9 +42,9 @@ public:
         action.canceled.Add(this, &ActionRecorder::Record);
     }
     ~ActionRecorder() {
-        _action->started.Remove(this);
-        _action->performed.Remove(this);
-        _action->canceled.Remove(this);
+        _action->started.Remove(this, &ActionRecorder::Record);
+        _action->performed.Remove(this, &ActionRecorder::Record);
+        _action->canceled.Remove(this, &ActionRecorder::Record);
     }
     ActionRecorder(const ActionRecorder&) = delete;
     ActionRecorder& operator=(const ActionRecorder&) = delete;
