@@ -53,21 +53,17 @@ std::string JsonLinesAnalytics::FormatLine(ProgressionStatus status, const std::
 void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
     LogProgression(status, progression);
 
-    std::string text;
-    if (engine::DataFolder::Exists(_fileName)) {
+    const std::string line =
+        FormatLine(status, progression, unixSeconds ? unixSeconds() : SystemUnixSeconds());
+    std::uint64_t size = 0;
+    if (engine::DataFolder::SizeOf(_fileName, size) && size > 0 && size + line.size() + 1 > maxFileBytes) {
         std::string reason;
-        if (!engine::DataFolder::ReadText(_fileName, text, &reason)) {
-            engine::Log::Warning("Analytics: could not read {} ({}); the event was not recorded", _fileName,
-                                 reason);
-            return;
-        }
-        // A file whose last line lacks its break (edited by hand, say) still gets one event per line.
-        if (!text.empty() && text.back() != '\n') text += '\n';
+        if (!engine::DataFolder::Move(_fileName, RotatedFileName(), &reason))
+            engine::Log::Warning("Analytics: could not rotate {} ({})", _fileName, reason);
     }
-    text += FormatLine(status, progression, unixSeconds ? unixSeconds() : SystemUnixSeconds());
-    text += '\n';
-    // WriteText logs its own failure; the game carries on either way.
-    engine::DataFolder::WriteText(_fileName, text);
+    std::string reason;
+    if (!engine::DataFolder::AppendLine(_fileName, line, &reason))
+        engine::Log::Warning("Analytics: could not record the event in {} ({})", _fileName, reason);
 }
 
 void MemoryAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
