@@ -107,6 +107,7 @@ private:
 std::string OpenCause(int error) {
     if (error == ELOOP) return kIsLink;
     if (error == ENOENT) return kNoSuchFile;
+    if (error == ENXIO) return kNotRegular;  // a pipe with no reader, a device with nothing behind it
     return ErrnoText(error);
 }
 
@@ -373,7 +374,7 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text, std::st
     return staged.Commit(reason);
 }
 
-bool DataFolder::AppendLine(std::string_view name, std::string_view line, std::string* reason) {
+bool DataFolder::AppendText(std::string_view name, std::string_view text, std::string* reason) {
     if (RelativePath(name).empty()) {
         LogRefused(name);
         if (reason) *reason = "refused name";
@@ -390,21 +391,28 @@ bool DataFolder::AppendLine(std::string_view name, std::string_view line, std::s
     if (!Locate(name, true, where, cause)) return fail(cause);
     if (TypeAt(where.folder.get(), where.leaf) == S_IFDIR) return fail(kIsFolder);
     Fd file(::openat(where.folder.get(), where.leaf.c_str(),
-                     O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!file.ok()) return fail(OpenCause(errno));
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return fail(ErrnoText(errno));
     if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
 
-    std::string bytes;
-    bytes.reserve(line.size() + 2);
-    char last = '\n';
-    if (info.st_size > 0 && ::pread(file.get(), &last, 1, info.st_size - 1) != 1) last = '\n';
-    if (last != '\n') bytes += '\n';
-    bytes.append(line);
-    bytes += '\n';
-    if (!WriteAll(file.get(), bytes, cause)) return fail(cause);
+    if (!WriteAll(file.get(), text, cause)) return fail(cause);
     return Succeed(reason);
+}
+
+bool DataFolder::EndsMidLine(std::string_view name) {
+    if (RelativePath(name).empty() || _root.empty()) return false;
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return false;
+    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!file.ok() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return false;
+    char last = '\n';
+    return ::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
 
 bool DataFolder::Delete(std::string_view name, std::string* reason) {
@@ -458,7 +466,12 @@ bool DataFolder::Move(std::string_view from, std::string_view to, std::string* r
     if (::renameat(source.folder.get(), source.leaf.c_str(), target.folder.get(), target.leaf.c_str()) != 0)
         return fail(ErrnoText(errno));
     SyncFolder(target.folder.get());
-    SyncFolder(source.folder.get());
+    struct stat sourceInfo {};
+    struct stat targetInfo {};
+    const bool sameFolder = ::fstat(source.folder.get(), &sourceInfo) == 0 &&
+                            ::fstat(target.folder.get(), &targetInfo) == 0 &&
+                            sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino;
+    if (!sameFolder) SyncFolder(source.folder.get());
     return Succeed(reason);
 }
 

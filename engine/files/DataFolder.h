@@ -54,10 +54,13 @@ public:
     // temporary file of a unique name beside it, is synced to the disk, and is then renamed over the
     // file, so a crash leaves the old file or the new one, never half of one.
     static bool WriteText(std::string_view name, std::string_view text, std::string* reason = nullptr);
-    // Adds `line` and a line break at the end of the file, creating it (and missing folders) when
-    // needed. A last line left without its break is ended first, so every line stays whole. The
-    // bytes go in one append; no sync (for logs, not for records that must survive a crash).
-    static bool AppendLine(std::string_view name, std::string_view line, std::string* reason = nullptr);
+    // Adds `text` at the end of the file, creating it (and missing folders) when needed. The bytes go
+    // in one append, so appends by several writers never overwrite one another; no sync (for logs,
+    // not for records that must survive a crash).
+    static bool AppendText(std::string_view name, std::string_view text, std::string* reason = nullptr);
+    // True when a regular file of that name ends in the middle of a line (its last byte is not a
+    // line break), so the next appended line should begin with one.
+    static bool EndsMidLine(std::string_view name);
     static bool Delete(std::string_view name, std::string* reason = nullptr);
     // Renames `from` to `to`, replacing an existing `to`. A missing `from` fails and leaves `to`.
     static bool Move(std::string_view from, std::string_view to, std::string* reason = nullptr);

@@ -55,14 +55,21 @@ void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, const std::s
 
     const std::string line =
         FormatLine(status, progression, unixSeconds ? unixSeconds() : SystemUnixSeconds());
+    std::string text;
+    if (!_endChecked) {
+        _endChecked = true;
+        if (engine::DataFolder::EndsMidLine(_fileName)) text += '\n';
+    }
+    text += line;
+    text += '\n';
     std::uint64_t size = 0;
-    if (engine::DataFolder::SizeOf(_fileName, size) && size > 0 && size + line.size() + 1 > maxFileBytes) {
+    if (engine::DataFolder::SizeOf(_fileName, size) && size > 0 && size + text.size() > maxFileBytes) {
         std::string reason;
         if (!engine::DataFolder::Move(_fileName, RotatedFileName(), &reason))
             engine::Log::Warning("Analytics: could not rotate {} ({})", _fileName, reason);
     }
     std::string reason;
-    if (!engine::DataFolder::AppendLine(_fileName, line, &reason))
+    if (!engine::DataFolder::AppendText(_fileName, text, &reason))
         engine::Log::Warning("Analytics: could not record the event in {} ({})", _fileName, reason);
 }
 

@@ -60,6 +60,9 @@ public:
 
 private:
     std::string _fileName;
+    // Whether the file's end has been looked at: a last line left without its break (edited by
+    // hand, say) is ended before this sink's first line, so every event stays on a line of its own.
+    bool _endChecked = false;
 };
 
 // Keeps every event in memory, in order (tests, and runs that must not write files).

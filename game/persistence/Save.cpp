@@ -194,7 +194,9 @@ bool Save::LoadFromJson(std::string_view text, ReadReport* report) {
         out.empty = true;
         return true;
     }
+    size_t skipped = 0;
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        skipped = kByteOrderMark.size();
         out.notes.push_back("a byte-order mark before the record is ignored");
         text.remove_prefix(kByteOrderMark.size());
     }
@@ -213,7 +215,8 @@ bool Save::LoadFromJson(std::string_view text, ReadReport* report) {
     try {
         parsed = json::parse(text.begin(), text.end(), noteRepeats);
     } catch (const json::parse_error& error) {
-        out.error = fmt::format("it is not valid JSON (error at byte {})", error.byte);
+        // The parser counts from 1; the message gives the offset into the file.
+        out.error = fmt::format("it is not valid JSON (error at byte {})", skipped + error.byte - 1);
         return false;
     } catch (const json::exception&) {
         out.error = "it holds a number too large to be finite";
