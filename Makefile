@@ -4,6 +4,7 @@
 #   make headless [ARGS="--script tests/e2e/x.json"] build and run without window or sound
 #   make test  [WERROR=1] [TEST_ARGS="-R Tween"]     build and run every test
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
+#   make stress [KILLS=5000]                         kill a saving game many more times than make test
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, ci; default debug), ARGS, WERROR (1 = warnings are
@@ -15,6 +16,7 @@ ARGS ?=
 TEST_ARGS ?=
 WERROR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+KILLS ?= 5000
 
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -48,7 +50,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench clean format format-check deps help
+.PHONY: build run headless test bench stress clean format format-check deps help
 
 deps:
 	@bash scripts/install-deps
@@ -76,6 +78,11 @@ bench: deps
 	$(call configure-and-build,$(BENCH_PRESET),kitefight_bench)
 	$(BENCH_BIN) $(ARGS)
 
+# The save crash test of `make test` (200 kills) with KILLS kills.
+stress: deps
+	$(call configure-and-build,$(PRESET),game_tests)
+	KF_SAVE_CRASH_KILLS=$(KILLS) $(BUILD_ROOT)/$(PRESET)/tests/game_tests --gtest_filter='SaveCrashTest.*'
+
 clean:
 	rm -rf $(BUILD_ROOT)
 	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
@@ -89,4 +96,4 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,10s/^# \{0,1\}//p' Makefile
+	@sed -n '1,11s/^# \{0,1\}//p' Makefile

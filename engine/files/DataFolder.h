@@ -91,9 +91,9 @@ public:
     static bool Stage(std::string_view name, std::string_view text, StagedFile& staged,
                       std::string* reason = nullptr);
 
-    // Removes temporary files that a write left behind when its process stopped half-way. Only
-    // safe while no other process writes to the folder (the holder of the folder's lock calls it).
-    // Returns how many were removed.
+    // Removes the temporary files that writes left in the folder itself (not in its sub-folders)
+    // when their process stopped half-way. Only safe while no other process writes to the folder
+    // (the holder of the folder's lock calls it). Returns how many were removed.
     static int RemoveLeftoverTemporaries();
     // True for the names Stage gives its temporary files.
     static bool IsTemporaryName(std::string_view leaf);
