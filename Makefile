@@ -5,6 +5,7 @@
 #   make test  [WERROR=1] [TEST_ARGS="-R Tween"]     build and run every test
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
 #   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
+#   make stress [KILLS=5000]                         kill a saving game many more times than make test
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
@@ -17,6 +18,7 @@ ARGS ?=
 TEST_ARGS ?=
 WERROR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+KILLS ?= 5000
 
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -53,7 +55,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench contact-sheet clean format format-check deps help
+.PHONY: build run headless test bench stress contact-sheet clean format format-check deps help
 
 deps:
 	@bash scripts/install-deps
@@ -86,6 +88,11 @@ contact-sheet: deps
 	$(call configure-and-build,$(PRESET),kitefight_contact_sheet)
 	$(CONTACT_SHEET_BIN) '$(if $(filter -%,$(OUT)),./)$(subst ','\'',$(OUT))'
 
+# The save crash test of `make test` (200 kills) with KILLS kills.
+stress: deps
+	$(call configure-and-build,$(PRESET),game_tests)
+	KF_SAVE_CRASH_KILLS=$(KILLS) $(BUILD_ROOT)/$(PRESET)/tests/game_tests --gtest_filter='SaveCrashTest.*'
+
 clean:
 	rm -rf $(BUILD_ROOT)
 	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
@@ -106,4 +113,4 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,12s/^# \{0,1\}//p' Makefile
+	@sed -n '1,13s/^# \{0,1\}//p' Makefile

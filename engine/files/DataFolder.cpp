@@ -1,27 +1,36 @@
 #include "engine/files/DataFolder.h"
 
+#if !defined(__unix__) && !defined(__APPLE__)
+#error "The data folder needs openat() and O_NOFOLLOW (a POSIX system)"
+#endif
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <random>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/log/Log.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#define KF_POSIX_FILES 1
-#endif
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNoSuchFile = "no such file";
+constexpr const char* kNoSuchFile = DataFolder::kNoSuchFile;
 constexpr const char* kIsFolder = "it is a folder";
+constexpr const char* kIsLink = "it is a symbolic link";
+constexpr const char* kNotRegular = "it is not a regular file";
 constexpr const char* kNoRoot = "the data folder is not set";
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr size_t kTokenDigits = 16;
 
 // The folder-relative path a name stands for, normalised; empty when the name is refused.
 fs::path RelativePath(std::string_view name) {
@@ -49,18 +58,6 @@ void LogRefused(std::string_view name) {
     Log::Error("Refused data file name \"{}\": it must be a relative name inside the data folder", name);
 }
 
-// Resolves a name for an operation; false when it is refused, which is logged in every case.
-bool Resolve(std::string_view name, fs::path& full, std::string* reason = nullptr) {
-    const fs::path relative = RelativePath(name);
-    if (relative.empty()) {
-        LogRefused(name);
-        if (reason) *reason = "refused name";
-        return false;
-    }
-    full = DataFolder::root() / relative;
-    return true;
-}
-
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
 // Hands a failure to the caller, or logs it when the caller did not ask for the reason.
@@ -78,15 +75,93 @@ bool Succeed(std::string* reason) {
     return true;
 }
 
-// Writes and flushes the bytes to a new file; on POSIX also to the disk, so the rename that
-// follows never exposes a file whose data is not there yet.
-bool WriteWholeFile(const fs::path& path, std::string_view text, std::string& cause) {
-#ifdef KF_POSIX_FILES
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+// An open file descriptor, closed when it goes.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : _fd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _fd = std::exchange(other._fd, -1);
+        }
+        return *this;
+    }
+    int get() const { return _fd; }
+    bool ok() const { return _fd >= 0; }
+    int Release() { return std::exchange(_fd, -1); }
+    void Reset() {
+        if (_fd >= 0) ::close(_fd);
+        _fd = -1;
+    }
+
+private:
+    int _fd = -1;
+};
+
+// The cause for an open that failed with `error` on a name opened without following links.
+std::string OpenCause(int error) {
+    if (error == ELOOP) return kIsLink;
+    if (error == ENOENT) return kNoSuchFile;
+    if (error == ENXIO) return kNotRegular;  // a pipe with no reader, a device with nothing behind it
+    return ErrnoText(error);
+}
+
+// The folder that holds a name's last part, opened without following a link on the way, and that
+// last part. Missing sub-folders are made when `create`.
+struct Location {
+    Fd folder;
+    std::string leaf;
+};
+
+bool Locate(std::string_view name, bool create, Location& where, std::string& cause) {
+    const fs::path relative = RelativePath(name);
+    Fd folder(::open(DataFolder::root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.ok()) {
         cause = ErrnoText(errno);
         return false;
     }
+    std::vector<std::string> parts;
+    for (const fs::path& part : relative) parts.push_back(part.string());
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const char* part = parts[i].c_str();
+        int fd = ::openat(folder.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && create) {
+            if (::mkdirat(folder.get(), part, 0755) != 0 && errno != EEXIST) {
+                cause = ErrnoText(errno);
+                return false;
+            }
+            fd = ::openat(folder.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            const int error = errno;
+            struct stat info {};
+            const bool link =
+                ::fstatat(folder.get(), part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+            cause = link ? std::string("\"") + part + "\" on the way is a symbolic link"
+                         : (error == ENOTDIR ? std::string("\"") + part + "\" on the way is not a folder"
+                                             : OpenCause(error));
+            return false;
+        }
+        folder = Fd(fd);
+    }
+    where.folder = std::move(folder);
+    where.leaf = parts.back();
+    return true;
+}
+
+// What is at `leaf` in `folder`, without following a link: 0 when nothing is there.
+mode_t TypeAt(int folder, const std::string& leaf) {
+    struct stat info {};
+    if (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    return info.st_mode & S_IFMT;
+}
+
+bool WriteAll(int fd, std::string_view text, std::string& cause) {
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -94,58 +169,30 @@ bool WriteWholeFile(const fs::path& path, std::string_view text, std::string& ca
         if (written < 0) {
             if (errno == EINTR) continue;
             cause = ErrnoText(errno);
-            ::close(fd);
             return false;
         }
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0) {
-        cause = ErrnoText(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        cause = ErrnoText(errno);
-        return false;
-    }
     return true;
-#else
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        cause = ErrnoText(errno);
-        return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-        cause = ErrnoText(errno);
-        return false;
-    }
-    return true;
-#endif
 }
 
-// Makes a rename in `folder` durable (best effort; not all systems can sync a folder).
-void SyncFolder([[maybe_unused]] const fs::path& folder) {
-#ifdef KF_POSIX_FILES
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
+// A name no other write, in this process or another, picks: process id, a counter and random bits.
+std::string TemporaryName(const std::string& leaf) {
+    static std::atomic<uint64_t> counter{0};
+    static const uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device() ^
+               static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }();
+    uint64_t token =
+        seed ^ (static_cast<uint64_t>(::getpid()) << 40) ^ (counter.fetch_add(1) * 0x9e3779b97f4a7c15ULL);
+    std::string digits(kTokenDigits, '0');
+    for (size_t i = kTokenDigits; i-- > 0; token >>= 4) digits[i] = "0123456789abcdef"[token & 0xf];
+    return "." + leaf + "." + digits + kTemporarySuffix;
 }
 
-bool EnsureParent(const fs::path& full, std::string& cause) {
-    std::error_code ec;
-    fs::create_directories(full.parent_path(), ec);
-    if (ec) {
-        cause = ec.message();
-        return false;
-    }
-    return true;
-}
+void SyncFolder(int folder) { ::fsync(folder); }
 
 }  // namespace
 
@@ -159,107 +206,294 @@ fs::path DataFolder::FullPath(std::string_view name) {
 
 bool DataFolder::IsValidName(std::string_view name) { return !RelativePath(name).empty(); }
 
-bool DataFolder::Exists(std::string_view name) {
-    fs::path full;
-    if (!Resolve(name, full)) return false;
-    if (_root.empty())
-        return Fail(nullptr, kNoRoot, fmt::format("Failed to check data file \"{}\": {}", name, kNoRoot));
-    std::error_code ec;
-    return fs::is_regular_file(full, ec);
+bool DataFolder::IsTemporaryName(std::string_view leaf) {
+    const size_t suffix = std::char_traits<char>::length(kTemporarySuffix);
+    if (leaf.size() < 1 + 1 + 1 + kTokenDigits + suffix || leaf.front() != '.') return false;
+    if (leaf.substr(leaf.size() - suffix) != kTemporarySuffix) return false;
+    const std::string_view token = leaf.substr(leaf.size() - suffix - kTokenDigits, kTokenDigits);
+    if (leaf[leaf.size() - suffix - kTokenDigits - 1] != '.') return false;
+    for (char c : token)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 
-bool DataFolder::ReadText(std::string_view name, std::string& out, std::string* reason) {
+void DataFolder::DisableWrites(std::string reason) {
+    _writesOff = reason.empty() ? std::string("writes are off") : std::move(reason);
+}
+
+void DataFolder::EnableWrites() { _writesOff.clear(); }
+
+bool DataFolder::Exists(std::string_view name) {
+    if (RelativePath(name).empty()) {
+        LogRefused(name);
+        return false;
+    }
+    if (_root.empty()) {
+        Log::Error("Failed to check data file \"{}\": {}", name, kNoRoot);
+        return false;
+    }
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return false;
+    return TypeAt(where.folder.get(), where.leaf) == S_IFREG;
+}
+
+bool DataFolder::SizeOf(std::string_view name, std::uint64_t& size) {
+    size = 0;
+    if (RelativePath(name).empty() || _root.empty()) return false;
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return false;
+    struct stat info {};
+    if (::fstatat(where.folder.get(), where.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISREG(info.st_mode)) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool DataFolder::ReadText(std::string_view name, std::string& out, std::string* reason,
+                          std::size_t maxBytes) {
     out.clear();
-    fs::path full;
-    if (!Resolve(name, full, reason)) return false;
+    if (RelativePath(name).empty()) {
+        LogRefused(name);
+        if (reason) *reason = "refused name";
+        return false;
+    }
     const auto fail = [&](std::string cause) {
         std::string message = fmt::format("Failed to read data file \"{}\": {}", name, cause);
         return Fail(reason, std::move(cause), std::move(message));
     };
     if (_root.empty()) return fail(kNoRoot);
-    std::error_code ec;
-    const fs::file_status status = fs::status(full, ec);
-    if (status.type() == fs::file_type::not_found) return fail(kNoSuchFile);
-    if (ec) return fail(ec.message());
-    if (status.type() == fs::file_type::directory) return fail(kIsFolder);
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return fail(cause);
+    // Non-blocking, so a pipe planted at the name cannot hold the game up; fstat then refuses it.
+    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.ok()) return fail(OpenCause(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail(ErrnoText(errno));
+    if (S_ISDIR(info.st_mode)) return fail(kIsFolder);
+    if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
+    const auto tooLarge = [&] { return fail(fmt::format("it is larger than {} bytes", maxBytes)); };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
 
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return fail(ErrnoText(errno));
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return fail(ErrnoText(errno));
+    std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(ErrnoText(errno));
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.size() > maxBytes) return tooLarge();  // it grew while being read
+    }
     out = std::move(text);
     return Succeed(reason);
 }
 
-bool DataFolder::WriteText(std::string_view name, std::string_view text, std::string* reason) {
-    fs::path full;
-    if (!Resolve(name, full, reason)) return false;
+DataFolder::StagedFile::~StagedFile() { Abandon(); }
+
+void DataFolder::StagedFile::Abandon() {
+    if (_folder < 0) return;
+    ::unlinkat(_folder, _temporary.c_str(), 0);
+    ::close(_folder);
+    _folder = -1;
+}
+
+bool DataFolder::StagedFile::Commit(std::string* reason) {
+    const auto fail = [&](std::string cause) {
+        std::string message = fmt::format("Failed to write data file \"{}\": {}", _name, cause);
+        Abandon();
+        return Fail(reason, std::move(cause), std::move(message));
+    };
+    if (_folder < 0) return fail("nothing was staged");
+    if (!_writesOff.empty()) return fail(_writesOff);
+    if (TypeAt(_folder, _leaf) == S_IFDIR) return fail(kIsFolder);
+    // rename() replaces whatever is at the name, a link included, and never writes through it.
+    if (::renameat(_folder, _temporary.c_str(), _folder, _leaf.c_str()) != 0) return fail(ErrnoText(errno));
+    SyncFolder(_folder);
+    ::close(_folder);
+    _folder = -1;
+    return Succeed(reason);
+}
+
+bool DataFolder::Stage(std::string_view name, std::string_view text, StagedFile& staged,
+                       std::string* reason) {
+    staged.Abandon();
+    if (RelativePath(name).empty()) {
+        LogRefused(name);
+        if (reason) *reason = "refused name";
+        return false;
+    }
     const auto fail = [&](std::string cause) {
         std::string message = fmt::format("Failed to write data file \"{}\": {}", name, cause);
         return Fail(reason, std::move(cause), std::move(message));
     };
     if (_root.empty()) return fail(kNoRoot);
-    std::error_code ec;
-    if (fs::is_directory(full, ec)) return fail(kIsFolder);
+    if (!_writesOff.empty()) return fail(_writesOff);
+    Location where;
     std::string cause;
-    if (!EnsureParent(full, cause)) return fail(cause);
+    if (!Locate(name, true, where, cause)) return fail(cause);
+    if (TypeAt(where.folder.get(), where.leaf) == S_IFDIR) return fail(kIsFolder);
 
-    // The new text goes next to the file first; the rename swaps it in whole.
-    const fs::path temporary = full.parent_path() / ("." + full.filename().string() + ".tmp");
-    if (!WriteWholeFile(temporary, text, cause)) {
-        fs::remove(temporary, ec);
-        return fail(cause);
+    // Exclusive creation of a fresh name: nothing planted beforehand (a link, another game's file)
+    // is ever opened.
+    std::string temporary;
+    Fd file;
+    for (int attempt = 0; attempt < 8 && !file.ok(); ++attempt) {
+        temporary = TemporaryName(where.leaf);
+        file = Fd(::openat(where.folder.get(), temporary.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!file.ok() && errno != EEXIST) return fail(ErrnoText(errno));
     }
-    fs::rename(temporary, full, ec);
-    if (ec) {
-        cause = ec.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return fail(cause);
-    }
-    SyncFolder(full.parent_path());
+    if (!file.ok()) return fail(ErrnoText(EEXIST));
+    const auto discard = [&](std::string why) {
+        file.Reset();
+        ::unlinkat(where.folder.get(), temporary.c_str(), 0);
+        return fail(std::move(why));
+    };
+    if (!WriteAll(file.get(), text, cause)) return discard(cause);
+    // On the disk before any rename exposes it.
+    if (::fsync(file.get()) != 0) return discard(ErrnoText(errno));
+    if (::close(file.Release()) != 0) return discard(ErrnoText(errno));
+
+    staged._folder = where.folder.Release();
+    staged._temporary = std::move(temporary);
+    staged._leaf = where.leaf;
+    staged._name = std::string(name);
     return Succeed(reason);
 }
 
+bool DataFolder::WriteText(std::string_view name, std::string_view text, std::string* reason) {
+    StagedFile staged;
+    if (!Stage(name, text, staged, reason)) return false;
+    return staged.Commit(reason);
+}
+
+bool DataFolder::AppendText(std::string_view name, std::string_view text, std::string* reason) {
+    if (RelativePath(name).empty()) {
+        LogRefused(name);
+        if (reason) *reason = "refused name";
+        return false;
+    }
+    const auto fail = [&](std::string cause) {
+        std::string message = fmt::format("Failed to append to data file \"{}\": {}", name, cause);
+        return Fail(reason, std::move(cause), std::move(message));
+    };
+    if (_root.empty()) return fail(kNoRoot);
+    if (!_writesOff.empty()) return fail(_writesOff);
+    Location where;
+    std::string cause;
+    if (!Locate(name, true, where, cause)) return fail(cause);
+    if (TypeAt(where.folder.get(), where.leaf) == S_IFDIR) return fail(kIsFolder);
+    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (!file.ok()) return fail(OpenCause(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail(ErrnoText(errno));
+    if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
+
+    if (!WriteAll(file.get(), text, cause)) return fail(cause);
+    return Succeed(reason);
+}
+
+bool DataFolder::EndsMidLine(std::string_view name) {
+    if (RelativePath(name).empty() || _root.empty()) return false;
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return false;
+    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!file.ok() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return false;
+    char last = '\n';
+    return ::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n';
+}
+
 bool DataFolder::Delete(std::string_view name, std::string* reason) {
-    fs::path full;
-    if (!Resolve(name, full, reason)) return false;
+    if (RelativePath(name).empty()) {
+        LogRefused(name);
+        if (reason) *reason = "refused name";
+        return false;
+    }
     const auto fail = [&](std::string cause) {
         std::string message = fmt::format("Failed to delete data file \"{}\": {}", name, cause);
         return Fail(reason, std::move(cause), std::move(message));
     };
     if (_root.empty()) return fail(kNoRoot);
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(full, ec);
-    if (status.type() == fs::file_type::not_found) return fail(kNoSuchFile);
-    if (ec) return fail(ec.message());
-    if (status.type() == fs::file_type::directory) return fail(kIsFolder);
-    if (!fs::remove(full, ec) || ec) return fail(ec ? ec.message() : kNoSuchFile);
+    if (!_writesOff.empty()) return fail(_writesOff);
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return fail(cause);
+    const mode_t type = TypeAt(where.folder.get(), where.leaf);
+    if (type == 0) return fail(kNoSuchFile);
+    if (type == S_IFDIR) return fail(kIsFolder);
+    // unlink removes a link itself, never its target.
+    if (::unlinkat(where.folder.get(), where.leaf.c_str(), 0) != 0) return fail(OpenCause(errno));
     return Succeed(reason);
 }
 
 bool DataFolder::Move(std::string_view from, std::string_view to, std::string* reason) {
-    fs::path source;
-    fs::path target;
-    if (!Resolve(from, source, reason)) return false;
-    if (!Resolve(to, target, reason)) return false;
+    for (std::string_view name : {from, to}) {
+        if (RelativePath(name).empty()) {
+            LogRefused(name);
+            if (reason) *reason = "refused name";
+            return false;
+        }
+    }
     const auto fail = [&](std::string cause) {
         std::string message = fmt::format("Failed to move data file \"{}\" to \"{}\": {}", from, to, cause);
         return Fail(reason, std::move(cause), std::move(message));
     };
     if (_root.empty()) return fail(kNoRoot);
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(source, ec);
-    if (status.type() == fs::file_type::not_found) return fail(kNoSuchFile);
-    if (ec) return fail(ec.message());
-    if (status.type() == fs::file_type::directory) return fail(kIsFolder);
-    if (fs::is_directory(target, ec)) return fail(fmt::format("\"{}\" is a folder", to));
+    if (!_writesOff.empty()) return fail(_writesOff);
+    Location source;
+    Location target;
     std::string cause;
-    if (!EnsureParent(target, cause)) return fail(cause);
-    fs::rename(source, target, ec);
-    if (ec) return fail(ec.message());
-    SyncFolder(target.parent_path());
+    if (!Locate(from, false, source, cause)) return fail(cause);
+    const mode_t type = TypeAt(source.folder.get(), source.leaf);
+    if (type == 0) return fail(kNoSuchFile);
+    if (type == S_IFDIR) return fail(kIsFolder);
+    if (!Locate(to, true, target, cause)) return fail(cause);
+    if (TypeAt(target.folder.get(), target.leaf) == S_IFDIR)
+        return fail(fmt::format("\"{}\" is a folder", to));
+    // The entry moves as it is: a link stays a link and is not followed.
+    if (::renameat(source.folder.get(), source.leaf.c_str(), target.folder.get(), target.leaf.c_str()) != 0)
+        return fail(ErrnoText(errno));
+    SyncFolder(target.folder.get());
+    struct stat sourceInfo {};
+    struct stat targetInfo {};
+    const bool sameFolder = ::fstat(source.folder.get(), &sourceInfo) == 0 &&
+                            ::fstat(target.folder.get(), &targetInfo) == 0 &&
+                            sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino;
+    if (!sameFolder) SyncFolder(source.folder.get());
     return Succeed(reason);
+}
+
+int DataFolder::RemoveLeftoverTemporaries() {
+    if (_root.empty() || !_writesOff.empty()) return 0;
+    Fd folder(::open(_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.ok()) return 0;
+    Fd listing(::dup(folder.get()));
+    if (!listing.ok()) return 0;
+    DIR* dir = ::fdopendir(listing.get());
+    if (!dir) return 0;
+    listing.Release();  // the DIR owns it now
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryName(entry->d_name)) leftovers.emplace_back(entry->d_name);
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& leaf : leftovers) {
+        if (TypeAt(folder.get(), leaf) == S_IFDIR) continue;
+        if (::unlinkat(folder.get(), leaf.c_str(), 0) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

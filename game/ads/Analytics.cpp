@@ -53,21 +53,24 @@ std::string JsonLinesAnalytics::FormatLine(ProgressionStatus status, const std::
 void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
     LogProgression(status, progression);
 
+    const std::string line =
+        FormatLine(status, progression, unixSeconds ? unixSeconds() : SystemUnixSeconds());
     std::string text;
-    if (engine::DataFolder::Exists(_fileName)) {
-        std::string reason;
-        if (!engine::DataFolder::ReadText(_fileName, text, &reason)) {
-            engine::Log::Warning("Analytics: could not read {} ({}); the event was not recorded", _fileName,
-                                 reason);
-            return;
-        }
-        // A file whose last line lacks its break (edited by hand, say) still gets one event per line.
-        if (!text.empty() && text.back() != '\n') text += '\n';
+    if (!_endChecked) {
+        _endChecked = true;
+        if (engine::DataFolder::EndsMidLine(_fileName)) text += '\n';
     }
-    text += FormatLine(status, progression, unixSeconds ? unixSeconds() : SystemUnixSeconds());
+    text += line;
     text += '\n';
-    // WriteText logs its own failure; the game carries on either way.
-    engine::DataFolder::WriteText(_fileName, text);
+    std::uint64_t size = 0;
+    if (engine::DataFolder::SizeOf(_fileName, size) && size > 0 && size + text.size() > maxFileBytes) {
+        std::string reason;
+        if (!engine::DataFolder::Move(_fileName, RotatedFileName(), &reason))
+            engine::Log::Warning("Analytics: could not rotate {} ({})", _fileName, reason);
+    }
+    std::string reason;
+    if (!engine::DataFolder::AppendText(_fileName, text, &reason))
+        engine::Log::Warning("Analytics: could not record the event in {} ({})", _fileName, reason);
 }
 
 void MemoryAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {

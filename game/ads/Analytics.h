@@ -31,18 +31,27 @@ protected:
 //   {"event":"progression","status":"start","progression":"Level 1","time":1718000000}
 // `time` is the event's wall-clock time in whole seconds since the Unix epoch.
 //
-// Lines already in the file are kept. A file that exists but cannot be read is left untouched and
-// the event is dropped with a warning, so a passing read fault never wipes the earlier events.
+// Each event is one append of its line: the lines already there are never read or rewritten, so an
+// event costs the same however long the file is. When the line would take the file past
+// `maxFileBytes` the file is first renamed to RotatedFileName() (replacing the older one) and a new
+// file is begun. A failed append is a warning; the game goes on.
 class JsonLinesAnalytics final : public Analytics {
 public:
     static constexpr const char* kDefaultFileName = "analytics.jsonl";
 
+    static constexpr std::uint64_t kDefaultMaxFileBytes = 1024 * 1024;
+
     explicit JsonLinesAnalytics(std::string fileName = kDefaultFileName);
+
+    // The file's size limit; past it the file is rotated.
+    std::uint64_t maxFileBytes = kDefaultMaxFileBytes;
 
     // The clock behind `time`: the system clock unless replaced (tests).
     std::function<int64_t()> unixSeconds;
 
     const std::string& fileName() const { return _fileName; }
+    // The previous file: "analytics.jsonl" -> "analytics.jsonl.1".
+    std::string RotatedFileName() const { return _fileName + ".1"; }
 
     void ProgressionEvent(ProgressionStatus status, const std::string& progression) override;
 
@@ -51,6 +60,9 @@ public:
 
 private:
     std::string _fileName;
+    // Whether the file's end has been looked at: a last line left without its break (edited by
+    // hand, say) is ended before this sink's first line, so every event stays on a line of its own.
+    bool _endChecked = false;
 };
 
 // Keeps every event in memory, in order (tests, and runs that must not write files).

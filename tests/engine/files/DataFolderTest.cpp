@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/files/DataFolder.h"
 #include "engine/log/Log.h"
@@ -41,9 +42,20 @@ protected:
     std::vector<std::string> FolderListing() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(sandbox / "data"))
-            names.push_back(fs::relative(entry.path(), sandbox / "data").generic_string());
+            names.push_back(entry.path().lexically_relative(sandbox / "data").generic_string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // A file outside the data folder that links inside it point at.
+    fs::path Outside(const std::string& text) const {
+        const fs::path path = sandbox / "outside.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string Contents(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     fs::path sandbox;
@@ -133,8 +145,8 @@ TEST_F(DataFolderTest, NamesThatLeaveTheFolderAreRefusedByEveryOperation) {
     std::ofstream(sandbox / "x") << "outside";
     const std::string kRefused = "\": it must be a relative name inside the data folder";
     // The absolute name points at a real file just outside the data folder.
-    const std::vector<std::string> names = {"../x", (sandbox / "x").string(), "a/../../x", "", "..", ".", "a/..",
-                                            "./../x"};
+    const std::vector<std::string> names = {
+        "../x", (sandbox / "x").string(), "a/../../x", "", "..", ".", "a/..", "./../x"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         log.Clear();
@@ -173,6 +185,140 @@ TEST_F(DataFolderTest, WithoutARootNothingIsTouched) {
     EXPECT_EQ(
         log.Count(LogLevel::Error, "Failed to write data file \"save.fash\": the data folder is not set"), 1);
     EXPECT_FALSE(fs::exists("save.fash"));
+}
+
+// A link planted in the folder must never make the game read or write a file elsewhere.
+TEST_F(DataFolderTest, NoOperationFollowsASymbolicLink) {
+    const fs::path outside = Outside("secret");
+    const fs::path data = sandbox / "data";
+    fs::create_symlink(outside, data / "save.fash");
+    fs::create_directories(sandbox / "elsewhere");
+    fs::create_directory_symlink(sandbox / "elsewhere", data / "saves");
+
+    std::string text = "stale";
+    std::string reason;
+    EXPECT_FALSE(DataFolder::Exists("save.fash"));
+    EXPECT_FALSE(DataFolder::ReadText("save.fash", text, &reason));
+    EXPECT_EQ(reason, "it is a symbolic link");
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(DataFolder::AppendText("save.fash", "appended", &reason));
+    EXPECT_EQ(reason, "it is a symbolic link");
+    EXPECT_FALSE(DataFolder::WriteText("saves/slot1.json", "x", &reason));
+    EXPECT_EQ(reason, "\"saves\" on the way is a symbolic link");
+    EXPECT_FALSE(DataFolder::ReadText("saves/slot1.json", text, &reason));
+    EXPECT_TRUE(fs::is_empty(sandbox / "elsewhere"));
+
+    // Writing replaces the link itself; the file it pointed at keeps its text.
+    ASSERT_TRUE(DataFolder::WriteText("save.fash", "mine"));
+    EXPECT_FALSE(fs::is_symlink(data / "save.fash"));
+    EXPECT_EQ(Read("save.fash"), "mine");
+    EXPECT_EQ(Contents(outside), "secret");
+
+    // Moving and deleting act on a link, never on its target.
+    fs::create_symlink(outside, data / "link");
+    ASSERT_TRUE(DataFolder::Move("link", "moved"));
+    EXPECT_TRUE(fs::is_symlink(data / "moved"));
+    ASSERT_TRUE(DataFolder::Delete("moved"));
+    EXPECT_EQ(Contents(outside), "secret");
+}
+
+TEST_F(DataFolderTest, ALinkAtATemporaryNameIsNeverWrittenThrough) {
+    const fs::path outside = Outside("secret");
+    // Where a write with one fixed temporary name would have gone.
+    fs::create_symlink(outside, sandbox / "data" / ".save.fash.tmp");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(DataFolder::WriteText("save.fash", "text " + std::to_string(i)));
+    EXPECT_EQ(Read("save.fash"), "text 19");
+    EXPECT_EQ(Contents(outside), "secret");
+    EXPECT_EQ(FolderListing(), (std::vector<std::string>{".save.fash.tmp", "save.fash"}));
+}
+
+TEST_F(DataFolderTest, EachStagedWriteHasATemporaryFileOfItsOwn) {
+    DataFolder::StagedFile first;
+    DataFolder::StagedFile second;
+    ASSERT_TRUE(DataFolder::Stage("save.fash", "first", first));
+    ASSERT_TRUE(DataFolder::Stage("save.fash", "second", second));
+    std::vector<std::string> names = FolderListing();
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names) EXPECT_TRUE(DataFolder::IsTemporaryName(name)) << name;
+    EXPECT_FALSE(DataFolder::Exists("save.fash")) << "nothing is at the name before a commit";
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(Read("save.fash"), "second");
+}
+
+TEST_F(DataFolderTest, ADroppedStagedWriteRemovesItsTemporaryFile) {
+    ASSERT_TRUE(DataFolder::WriteText("save.fash", "old"));
+    {
+        DataFolder::StagedFile staged;
+        ASSERT_TRUE(DataFolder::Stage("save.fash", "new", staged));
+    }
+    EXPECT_EQ(Read("save.fash"), "old");
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"save.fash"});
+}
+
+TEST_F(DataFolderTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    const fs::path data = sandbox / "data";
+    std::ofstream(data / ".save.fash.0123456789abcdef.tmp") << "half";
+    std::ofstream(data / ".analytics.jsonl.fedcba9876543210.tmp") << "half";
+    std::ofstream(data / ".save.fash.tmp") << "not one of ours";
+    std::ofstream(data / "save.fash") << "record";
+    EXPECT_EQ(DataFolder::RemoveLeftoverTemporaries(), 2);
+    EXPECT_EQ(FolderListing(), (std::vector<std::string>{".save.fash.tmp", "save.fash"}));
+}
+
+TEST_F(DataFolderTest, AppendAddsToTheSameFile) {
+    EXPECT_FALSE(DataFolder::EndsMidLine("log/events.jsonl"));
+    ASSERT_TRUE(DataFolder::AppendText("log/events.jsonl", "one\n"));
+    const fs::path path = sandbox / "data" / "log" / "events.jsonl";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(DataFolder::AppendText("log/events.jsonl", "two\n"));
+    EXPECT_EQ(Read("log/events.jsonl"), "one\ntwo\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
+    EXPECT_FALSE(DataFolder::EndsMidLine("log/events.jsonl"));
+    ASSERT_TRUE(DataFolder::AppendText("log/events.jsonl", "three"));
+    EXPECT_TRUE(DataFolder::EndsMidLine("log/events.jsonl"));
+}
+
+TEST_F(DataFolderTest, ReadingStopsAtTheSizeLimit) {
+    ASSERT_TRUE(DataFolder::WriteText("big", std::string(101, 'x')));
+    std::string text;
+    std::string reason;
+    EXPECT_FALSE(DataFolder::ReadText("big", text, &reason, 100));
+    EXPECT_EQ(reason, "it is larger than 100 bytes");
+    EXPECT_TRUE(DataFolder::ReadText("big", text, &reason, 101));
+    std::uint64_t size = 0;
+    EXPECT_TRUE(DataFolder::SizeOf("big", size));
+    EXPECT_EQ(size, 101u);
+    EXPECT_FALSE(DataFolder::SizeOf("missing", size));
+}
+
+TEST_F(DataFolderTest, APipeAtTheNameIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((sandbox / "data" / "save.fash").c_str(), 0644), 0);
+    std::string text;
+    std::string reason;
+    EXPECT_FALSE(DataFolder::ReadText("save.fash", text, &reason));
+    EXPECT_EQ(reason, "it is not a regular file");
+    EXPECT_FALSE(DataFolder::AppendText("save.fash", "x", &reason));
+    EXPECT_EQ(reason, "it is not a regular file");
+}
+
+TEST_F(DataFolderTest, WhileWritesAreOffNothingChanges) {
+    ASSERT_TRUE(DataFolder::WriteText("save.fash", "kept"));
+    DataFolder::DisableWrites("the data folder is in use by another running game");
+    std::string reason;
+    EXPECT_FALSE(DataFolder::WriteText("save.fash", "lost", &reason));
+    EXPECT_EQ(reason, "the data folder is in use by another running game");
+    EXPECT_FALSE(DataFolder::AppendText("events", "x", &reason));
+    EXPECT_FALSE(DataFolder::Move("save.fash", "save.fash.bak", &reason));
+    EXPECT_FALSE(DataFolder::Delete("save.fash", &reason));
+    std::string text;
+    EXPECT_TRUE(DataFolder::ReadText("save.fash", text)) << "reading still works";
+    DataFolder::EnableWrites();
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"save.fash"});
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(DataFolder::WriteText("save.fash", "now"));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -92,6 +96,77 @@ TEST_F(JsonLinesAnalyticsTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesO
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_NE(log.lines().back().level, engine::LogLevel::Info);
     EXPECT_TRUE(fs::is_directory(folder / JsonLinesAnalytics::kDefaultFileName));
+}
+
+TEST_F(JsonLinesAnalyticsTest, AnEventIsAppendedWithoutRewritingTheFile) {
+    // Earlier bytes, even ones that are no JSON, stay as they are; the file is the same file.
+    const std::string earlier = "{\"earlier\":1}\n\xff\xfe not json\n";
+    std::ofstream(folder / JsonLinesAnalytics::kDefaultFileName, std::ios::binary) << earlier;
+    struct stat before {};
+    ASSERT_EQ(::stat((folder / JsonLinesAnalytics::kDefaultFileName).c_str(), &before), 0);
+    sink.ProgressionEvent(ProgressionStatus::Start, "Level 5");
+    struct stat after {};
+    ASSERT_EQ(::stat((folder / JsonLinesAnalytics::kDefaultFileName).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    std::ifstream in(folder / JsonLinesAnalytics::kDefaultFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text,
+              earlier + JsonLinesAnalytics::FormatLine(ProgressionStatus::Start, "Level 5", now) + "\n");
+}
+
+TEST_F(JsonLinesAnalyticsTest, AFullFileIsRotatedAndANewOneBegun) {
+    const std::string line = JsonLinesAnalytics::FormatLine(ProgressionStatus::Start, "Level 1", now);
+    sink.maxFileBytes = 3 * (line.size() + 1);  // three lines fit
+    for (int i = 0; i < 4; ++i) sink.ProgressionEvent(ProgressionStatus::Start, "Level 1");
+    EXPECT_EQ(Lines().size(), 1u);
+    std::string rotated;
+    ASSERT_TRUE(engine::DataFolder::ReadText(sink.RotatedFileName(), rotated));
+    EXPECT_EQ(rotated, line + "\n" + line + "\n" + line + "\n");
+    EXPECT_EQ(sink.RotatedFileName(), "analytics.jsonl.1");
+    // The next rotation replaces the older file: at most two files, each within the limit.
+    for (int i = 0; i < 3; ++i) sink.ProgressionEvent(ProgressionStatus::Fail, "Level 2");
+    EXPECT_EQ(Lines().size(), 1u);
+    ASSERT_TRUE(engine::DataFolder::ReadText(sink.RotatedFileName(), rotated));
+    EXPECT_LE(rotated.size(), sink.maxFileBytes);
+    EXPECT_EQ(rotated.substr(0, line.size() + 1), line + "\n") << "the start line went with the older file";
+}
+
+TEST_F(JsonLinesAnalyticsTest, ALinkAtTheFileIsNeitherFollowedNorCopied) {
+    const fs::path outside = folder.parent_path() / (folder.filename().string() + "-outside");
+    std::ofstream(outside) << "private\n";
+    fs::create_symlink(outside, folder / JsonLinesAnalytics::kDefaultFileName);
+    // Where a write with one fixed temporary name would have gone.
+    fs::create_symlink(outside, folder / ".analytics.jsonl.tmp");
+    sink.ProgressionEvent(ProgressionStatus::Start, "Level 1");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                        "Analytics: could not record the event in analytics.jsonl (it is a symbolic link)"),
+              1);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "private\n");
+    EXPECT_TRUE(fs::is_symlink(folder / JsonLinesAnalytics::kDefaultFileName));
+    fs::remove(outside);
+}
+
+TEST_F(JsonLinesAnalyticsTest, TwoProcessesAppendingLoseNoLine) {
+    constexpr int kEach = 200;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < kEach; ++i) sink.ProgressionEvent(ProgressionStatus::Start, "Level 1");
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(lines.size(), 2u * kEach);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line, JsonLinesAnalytics::FormatLine(ProgressionStatus::Start, "Level 1", now));
 }
 
 TEST(MemoryAnalyticsTest, KeepsEventsInOrderAndLogsThem) {
