@@ -17,6 +17,7 @@
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/World.h"
 #include "engine/files/DataFolder.h"
+#include "engine/files/DataFolderLock.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
@@ -103,7 +104,6 @@ int RunGame(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kitefight: %s\n", error.c_str());
         return 1;
     }
-    if (options.freshData) ForgetGameFiles();
 
     engine::TerminalSink terminal;
     engine::Log::AddSink(&terminal);
@@ -111,6 +111,12 @@ int RunGame(const std::vector<std::string>& args) {
         engine::TerminalSink* sink;
         ~SinkGuard() { engine::Log::RemoveSink(sink); }
     } sinkGuard{&terminal};
+
+    // One running game per data folder: a second one says so and runs without saving rather than
+    // racing the first for the same files.
+    engine::DataFolderLock folderLock;
+    const engine::DataFolderLock::Status lockStatus = folderLock.Acquire();
+    if (options.freshData && lockStatus != engine::DataFolderLock::Status::InUse) ForgetGameFiles();
 
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();

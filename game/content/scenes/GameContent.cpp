@@ -1,6 +1,7 @@
 #include "game/content/scenes/GameContent.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
@@ -27,6 +28,7 @@
 #include "game/core/KiteSO.h"
 #include "game/core/ReelSO.h"
 #include "game/gameplay/EnemyKiteString.h"
+#include "game/persistence/SaveSystem.h"
 
 namespace kitefight {
 
@@ -126,7 +128,12 @@ DataControllerSO* FindPlayerData(engine::World& world) {
 std::string SpriteName(const engine::Sprite* sprite) { return sprite ? sprite->name() : std::string(); }
 
 void ForgetGameFiles() {
-    for (const char* name : {"save.fash", "save.fash.bak", "analytics.jsonl"})
+    // The files the game's own defaults name, and what it kept aside of them; nothing else.
+    const SaveSystem saves;
+    const std::string analytics = JsonLinesAnalytics::kDefaultFileName;
+    for (const std::string& name :
+         {saves.saveFilename, saves.backupSaveFilename, SaveSystem::CorruptFilename(saves.saveFilename),
+          SaveSystem::CorruptFilename(saves.backupSaveFilename), analytics, analytics + ".1"})
         if (engine::DataFolder::Exists(name)) engine::DataFolder::Delete(name);
 }
 
