@@ -14,13 +14,15 @@ class EnemyKiteString;
 // spreading outward along x, at a random depth, its string anchored on the ground.
 class LevelManager : public engine::Component {
 public:
+    // The kites spread 7 apart across the sky; their strings are anchored in the middle of the
+    // kites' depths, so they stand nearly upright (at most 3 units of lean over 55 of height).
     static constexpr float kFirstStep = 3.f;
-    static constexpr float kStep = 8.f;
-    static constexpr float kRightHeight = 6.1f;
-    static constexpr float kLeftHeight = 5.1f;
-    static constexpr float kMinDepth = 122.f;
-    static constexpr float kMaxDepth = 145.f;
-    static constexpr float kAnchorDepth = 95.f;
+    static constexpr float kStep = 7.f;
+    static constexpr float kRightHeight = 1.f;
+    static constexpr float kLeftHeight = 0.f;
+    static constexpr float kMinDepth = 124.f;
+    static constexpr float kMaxDepth = 130.f;
+    static constexpr float kAnchorDepth = 127.f;
 
     DataControllerSO* dataController = nullptr;
     const engine::ObjectTemplate* enemyTemplate = nullptr;

@@ -188,11 +188,10 @@ void BuildGameplayScene(engine::Scene& scene) {
 
     // --- World: camera, environment, ground, surroundings -------------------------------------------
     GameObject& camera = scene.CreateObject("Main Camera");
-    camera.transform().SetPosition({0.f, layout::kCameraY, layout::kCameraZ});
-    const Vector3 lookAt{0.f, 25.f, 110.f};
-    camera.transform().SetRotation(Quaternion::LookRotation(lookAt - camera.transform().position()));
+    camera.transform().SetPosition({layout::kPivotX, layout::kCameraY, layout::kCameraZ});
+    camera.transform().SetRotation(Quaternion::Euler(-layout::kCameraPitchUp, 0.f, 0.f));
     auto& cam = camera.AddComponent<engine::Camera>();
-    cam.fieldOfView = 62.f;
+    cam.fieldOfView = layout::kCameraFieldOfView;
     cam.nearClipPlane = 0.3f;
     cam.farClipPlane = 1200.f;
 
@@ -236,7 +235,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     auto& playerString = pivot.AddComponent<PlayerKiteString>();
     auto& playerLine = pivot.AddComponent<engine::LineRenderer>();
     playerLine.SetPositionCount(2);
-    playerLine.startWidth = playerLine.endWidth = layout::kStringWidth;
+    playerLine.startWidth = layout::kHandStringWidth;
+    playerLine.endWidth = layout::kKiteStringWidth;
     playerLine.material = reelMat;
     playerString.lineRenderer = &playerLine;
     playerString.stringStartPoint = &hand.transform();
