@@ -148,6 +148,9 @@ struct Totals {
     double fightsHidden = 0;  // off the screen or under a control
     double frames = 0;
     double underGround = 0;
+    double kites = 0;
+    double kitesInMiddleQuarter = 0;  // of the screen's width
+    double kitesOffScreen = 0;
 };
 
 // The game's content, made once (pictures, sounds and templates stay in the registry for the run).
@@ -332,7 +335,19 @@ void Swing(Level& level, float pitch, float yaw, float length, float pitchRate, 
     }
 }
 
+// Where the enemy kites show at the start: spread over the sky, or bunched in the middle.
+void CountKites(const Level& level, Totals& totals) {
+    for (const Enemy& e : level.enemies) {
+        const Vector3 at = level.camera->WorldToScreenPoint(e.end);
+        totals.kites += 1;
+        if (at.z <= 0.f || !OnScreen({at.x, at.y})) totals.kitesOffScreen += 1;
+        if (at.z > 0.f && std::fabs(at.x - kScreenW * 0.5f) <= kScreenW * 0.125f)
+            totals.kitesInMiddleQuarter += 1;
+    }
+}
+
 void SweepLevel(Level& level, Totals& totals) {
+    CountKites(level, totals);
     const float minPitch = PlayerKiteManager::kMinPitch;
     const float maxPitch = PlayerKiteManager::kMaxPitch;
     const float minYaw = PlayerKiteManager::kMinYaw;
@@ -372,6 +387,8 @@ void BM_Crossings_AllLevels(benchmark::State& state) {
     state.counters["fights_offscreen_or_under_controls_pct"] = pct(totals.fightsHidden, totals.fights);
     state.counters["under_ground_frames"] = totals.underGround;
     state.counters["frames"] = totals.frames;
+    state.counters["kites_in_middle_quarter_pct"] = pct(totals.kitesInMiddleQuarter, totals.kites);
+    state.counters["kites_offscreen_pct"] = pct(totals.kitesOffScreen, totals.kites);
 }
 BENCHMARK(BM_Crossings_AllLevels)->Unit(benchmark::kSecond)->Iterations(1);
 

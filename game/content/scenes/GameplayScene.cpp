@@ -47,8 +47,10 @@
 #include "game/gameplay/EnvironmentManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/gameplay/ClearOfKitesPlacement.h"
 #include "game/gameplay/PlayerKiteManager.h"
 #include "game/gameplay/PlayerKiteString.h"
+#include "game/gameplay/ReachableStringHighlight.h"
 #include "game/gameplay/TuttorialForLevel1.h"
 
 namespace kitefight {
@@ -242,6 +244,13 @@ void BuildGameplayScene(engine::Scene& scene) {
     playerString.stringStartPoint = &hand.transform();
     playerString.stringEndPoint = &kiteEnd.transform();
     playerString.enemyStringLayer = engine::Layers::GetMask({EnemyKiteString::kLayerName});
+    // Depth cue: the enemy strings the player's string reaches at its current length glow.
+    auto& reach = pivot.AddComponent<ReachableStringHighlight>();
+    reach.playerString = &playerString;
+    reach.plainMaterial = enemyStringMat;
+    reach.reachableMaterial = reg.Find<engine::Material>("ReachableStringMaterial");
+    if (reach.reachableMaterial == nullptr)
+        reach.reachableMaterial = &reg.Create<engine::Material>("ReachableStringMaterial", Color{1.f, 0.8f, 0.2f, 1.f});
 
     // --- Sound --------------------------------------------------------------------------------------
     GameObject& audioObject = scene.CreateObject("AudioPlayer");
@@ -324,6 +333,10 @@ void BuildGameplayScene(engine::Scene& scene) {
         ui::Label(announce, "PeechaStartText", "PEECHA!", ui::kCentre, {0.f, 0.f}, {700.f, 200.f}, 120.f,
                   Color{0.55f, 0.08f, 0.10f, 1.f}, true)
             .raycastTarget = false;
+        // Shown where it hides neither kite: beside, below or above the middle.
+        auto& burstPlacement = announce.AddComponent<ClearOfKitesPlacement>();
+        burstPlacement.playerKite = &manager;
+        burstPlacement.spots = {{0.f, 250.f}, {-520.f, -150.f}, {520.f, -150.f}, {0.f, -120.f}};
         announce.SetActive(false);
         hud.peechaStartImage = &announce;
 
@@ -343,6 +356,10 @@ void BuildGameplayScene(engine::Scene& scene) {
         slider.fillRect = fill.GetComponent<engine::RectTransform>();
         slider.SetInteractable(false);
         slider.SetValue(0.5f);
+        // At the top, or lower in the middle when a kite flies under the top.
+        auto& barPlacement = bar.AddComponent<ClearOfKitesPlacement>();
+        barPlacement.playerKite = &manager;
+        barPlacement.spots = {{0.f, 150.f}, {0.f, 340.f}, {-40.f, 600.f}};
         bar.SetActive(false);
         hud.progress = &slider;
 

@@ -24,8 +24,8 @@ inline constexpr float kKiteScale = 1.8f;        // kite pictures are 2.56 units
 // and the enemy kites, 40 to 52 degrees up, in the top band.
 inline constexpr float kCameraY = kPivotY + 1.5f;
 inline constexpr float kCameraZ = kPivotZ;
-inline constexpr float kCameraPitchUp = 20.f;
-inline constexpr float kCameraFieldOfView = 70.f;
+inline constexpr float kCameraPitchUp = 26.f;
+inline constexpr float kCameraFieldOfView = 72.f;
 inline constexpr float kStringWidth = 0.2f;
 // The player's string starts thin at the hand, a metre below the eye, and widens toward the kite.
 inline constexpr float kHandStringWidth = 0.02f;
