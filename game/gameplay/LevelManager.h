@@ -14,13 +14,16 @@ class EnemyKiteString;
 // spreading outward along x, at a random depth, its string anchored on the ground.
 class LevelManager : public engine::Component {
 public:
-    static constexpr float kFirstStep = 3.f;
-    static constexpr float kStep = 8.f;
-    static constexpr float kRightHeight = 6.1f;
-    static constexpr float kLeftHeight = 5.1f;
-    static constexpr float kMinDepth = 122.f;
-    static constexpr float kMaxDepth = 145.f;
-    static constexpr float kAnchorDepth = 95.f;
+    // The kites spread 10 apart across the sky; their strings are anchored in the middle of the
+    // kites' depths, so they stand nearly upright (at most 1.5 units of lean over 55 of height): a
+    // leaning string would seem to cross a string that swings up or down beside it.
+    static constexpr float kFirstStep = 4.f;
+    static constexpr float kStep = 10.f;
+    static constexpr float kRightHeight = 1.f;
+    static constexpr float kLeftHeight = 0.f;
+    static constexpr float kMinDepth = 125.5f;
+    static constexpr float kMaxDepth = 128.5f;
+    static constexpr float kAnchorDepth = 127.f;
 
     DataControllerSO* dataController = nullptr;
     const engine::ObjectTemplate* enemyTemplate = nullptr;

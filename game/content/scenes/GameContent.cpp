@@ -80,6 +80,8 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     reg.Create<engine::Material>(assets::EnvironmentMaterial);
     reg.Create<engine::Material>(assets::PlayerReelMaterial, engine::Color{0.86f, 0.12f, 0.18f, 1.f});
     reg.Create<engine::Material>(assets::EnemyStringMaterial, engine::Color{0.15f, 0.13f, 0.12f, 0.9f});
+    // The glow of an enemy string the player's string can reach.
+    reg.Create<engine::Material>(assets::ReachableStringMaterial, engine::Color{1.f, 0.8f, 0.2f, 1.f});
 
     CreateCatalogue(reg);
     reg.Create<GameplayTuningSO>(assets::GameplayTuning);

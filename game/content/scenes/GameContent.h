@@ -51,6 +51,7 @@ inline constexpr const char* GroundMaterial = "GroundMaterial";
 inline constexpr const char* EnvironmentMaterial = "EnvironmentMaterial";
 inline constexpr const char* PlayerReelMaterial = "PlayerReelMaterial";
 inline constexpr const char* EnemyStringMaterial = "EnemyStringMaterial";
+inline constexpr const char* ReachableStringMaterial = "ReachableStringMaterial";
 inline constexpr const char* GameplayTuning = "GameplayTuning";
 inline constexpr const char* EnemyKiteTemplate = "EnemyKiteTemplate";
 inline constexpr const char* MusicConfig = "MusicConfig";

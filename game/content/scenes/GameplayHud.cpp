@@ -13,6 +13,7 @@
 #include "game/content/scenes/UiKit.h"
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/DialogKeys.h"
+#include "game/gameplay/ClearOfKitesPlacement.h"
 #include "game/ui/HoldButton.h"
 #include "game/ui/KeyShortcut.h"
 #include "game/ui/PauseOnFocusLoss.h"
@@ -148,6 +149,9 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
     ui::Label(announce, "PeechaStartText", "PEECHA!", ui::kCentre, {0.f, 0.f}, {700.f, 200.f}, 120.f,
               Color{0.55f, 0.08f, 0.10f, 1.f}, true)
         .raycastTarget = false;
+    // Shown where it hides neither kite: beside, below or above the middle.
+    hud.peechaStartPlacement = &announce.AddComponent<ClearOfKitesPlacement>();
+    hud.peechaStartPlacement->spots = {{0.f, 250.f}, {-520.f, -150.f}, {520.f, -150.f}, {0.f, -120.f}};
     announce.SetActive(false);
     hud.peechaStartImage = &announce;
 
@@ -166,6 +170,9 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
     hud.progress->fillRect = fill.GetComponent<engine::RectTransform>();
     hud.progress->SetInteractable(false);
     hud.progress->SetValue(0.5f);
+    // At the top, or lower in the middle when a kite flies under the top.
+    hud.progressPlacement = &bar.AddComponent<ClearOfKitesPlacement>();
+    hud.progressPlacement->spots = {{0.f, 150.f}, {0.f, 340.f}, {-40.f, 600.f}};
     bar.SetActive(false);
 
     hud.peechaTutorial = &Hint(reg, canvas, "PeechaTutorial",
@@ -178,13 +185,13 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
     Hints hints;
     hints.joystick = &Hint(reg, canvas, "JoystickTutorial", "Drag the stick (or W A S D) to fly your kite",
                            ui::kBottomLeft, {560.f, -480.f}, {760.f, 150.f});
-    hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial", "Hold RELEASE (Shift) to let out more string",
+    hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial", "Hold RELEASE (Shift) to let out string: a long string reaches far kites",
                           ui::kBottomRight, {-620.f, -470.f}, {820.f, 150.f});
     hints.pull =
         &Hint(reg, canvas, "PullBtnTutorial", "Hold PULL (Space) to reel in: a short string swings faster",
               ui::kBottomRight, {-520.f, -560.f}, {940.f, 150.f});
     hints.last = &Hint(reg, canvas, "TutorialForL1",
-                       "Cross an enemy string with yours to start a peecha - then work the string to win!",
+                       "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",
                        ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
     GameObject& scissor =
         Hint(reg, canvas, "ScissorForL1", "Tip: the scissor power-up cuts an enemy string without a fight.",

@@ -21,6 +21,9 @@ class Transform;
 
 namespace kitefight {
 
+class ClearOfKitesPlacement;
+class ReachableStringHighlight;
+
 class Analytics;
 class AudioConfigurationSO;
 class AudioCueEventChannelSO;
@@ -62,6 +65,7 @@ struct GameplayAssets {
     engine::Material* envMat = nullptr;
     engine::Material* reelMat = nullptr;
     engine::Material* enemyStringMat = nullptr;
+    engine::Material* reachableStringMat = nullptr;  // an enemy string within reach glows
     std::vector<engine::Sprite*> enemyKiteSprites;  // the looks enemy kites draw from
     engine::Sprite* counterIcon = nullptr;          // beside the count of cut kites
     const engine::ObjectTemplate* enemyTemplate = nullptr;
@@ -112,6 +116,7 @@ struct PlayerRig {
     engine::LineRenderer* line = nullptr;
     PlayerKiteManager* manager = nullptr;
     PlayerKiteString* string = nullptr;
+    ReachableStringHighlight* reach = nullptr;  // marks the enemy strings within the string's reach
 };
 PlayerRig BuildPlayerRig(engine::Scene& scene, const GameplayAssets& assets);
 
@@ -152,6 +157,9 @@ struct Hud {
     PauseOnFocusLoss* pauseOnFocusLoss = nullptr;
     engine::Text* remainingEnemiesText = nullptr;
     engine::GameObject* peechaStartImage = nullptr;
+    // Where the announcement and the bar stand: the spot that hides neither kite.
+    ClearOfKitesPlacement* peechaStartPlacement = nullptr;
+    ClearOfKitesPlacement* progressPlacement = nullptr;
     engine::Slider* progress = nullptr;
     engine::GameObject* peechaTutorial = nullptr;
 };

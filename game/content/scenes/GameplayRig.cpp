@@ -12,6 +12,7 @@
 #include "game/gameplay/EnemyKiteString.h"
 #include "game/gameplay/PlayerKiteManager.h"
 #include "game/gameplay/PlayerKiteString.h"
+#include "game/gameplay/ReachableStringHighlight.h"
 
 namespace kitefight {
 
@@ -71,11 +72,13 @@ PlayerRig BuildPlayerRig(engine::Scene& scene, const GameplayAssets& assets) {
 
     rig.manager = &pivot.AddComponent<PlayerKiteManager>();
     rig.string = &pivot.AddComponent<PlayerKiteString>();
-    rig.line = &StringLine(pivot.AddComponent<engine::LineRenderer>(), tuning.stringWidth, assets.reelMat);
+    rig.line = &StringLine(pivot.AddComponent<engine::LineRenderer>(), tuning.kiteStringWidth, assets.reelMat);
+    rig.line->startWidth = tuning.handStringWidth;
     rig.string->lineRenderer = rig.line;
     rig.string->stringStartPoint = rig.hand;
     rig.string->stringEndPoint = rig.stringEnd;
     rig.string->enemyStringLayer = engine::Layers::GetMask({EnemyKiteString::kLayerName});
+    rig.reach = &pivot.AddComponent<ReachableStringHighlight>();
     return rig;
 }
 

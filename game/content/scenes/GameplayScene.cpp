@@ -53,6 +53,7 @@ GameplayAssets GameplayAssetsOf(engine::AssetRegistry& reg) {
     a.envMat = &reg.Get<engine::Material>(assets::EnvironmentMaterial);
     a.reelMat = &reg.Get<engine::Material>(assets::PlayerReelMaterial);
     a.enemyStringMat = &reg.Get<engine::Material>(assets::EnemyStringMaterial);
+    a.reachableStringMat = &reg.Get<engine::Material>(assets::ReachableStringMaterial);
     const Catalogue& catalogue = CreateCatalogue(reg);
     a.enemyKiteSprites = catalogue.enemyKiteSprites;
     a.counterIcon = catalogue.kites.front()->sprite;
@@ -89,7 +90,7 @@ WorldParts BuildWorld(engine::Scene& scene, const GameplayAssets& assets) {
     WorldParts world;
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.transform().SetPosition(tuning.cameraPosition);
-    camera.transform().SetRotation(Quaternion::LookRotation(tuning.cameraLookAt - tuning.cameraPosition));
+    camera.transform().SetRotation(Quaternion::Euler(-tuning.cameraPitchUp, 0.f, 0.f));
     world.camera = &camera.AddComponent<engine::Camera>();
     world.camera->fieldOfView = tuning.fieldOfView;
     world.camera->nearClipPlane = tuning.nearClipPlane;

@@ -5,6 +5,8 @@
 #include "game/content/tables/GameplayTuningSO.h"
 #include "game/gameplay/EnvironmentManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/ReachableStringHighlight.h"
+#include "game/gameplay/ClearOfKitesPlacement.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/PlayerKiteManager.h"
 #include "game/gameplay/TuttorialForLevel1.h"
@@ -69,6 +71,12 @@ void WirePlayer(const PlayerRig& player, const Hud& hud, AudioPlayer& audioPlaye
     manager.speedMultiplier = tuning.speedMultiplier;
     manager.PeechaWinChannel = assets.PeechaWinChannel;
     manager.PeechaLoseChannel = assets.PeechaLoseChannel;
+
+    hud.peechaStartPlacement->playerKite = &manager;
+    hud.progressPlacement->playerKite = &manager;
+    player.reach->playerString = player.string;
+    player.reach->plainMaterial = assets.enemyStringMat;
+    player.reach->reachableMaterial = assets.reachableStringMat;
 
     hud.pull->onHoldChanged = [&manager](bool held) { manager.SetIsGathering(held); };
     hud.release->onHoldChanged = [&manager](bool held) { manager.SetIsReleasing(held); };

@@ -35,29 +35,31 @@ TEST_F(LevelManagerTest, EnemiesSpreadOutwardOnTheirSidesWithTheirStringsAnchore
 
         const std::vector<EnemyKite*> enemies = Enemies();
         ASSERT_EQ(enemies.size(), 7u);
-        // The very first enemy steps 3 from the centre, every later one 8 beyond the last on its side.
+        // The very first enemy steps kFirstStep from the centre, every later one kStep beyond the last
+        // on its side.
         float right = 0.f;
         float left = 0.f;
         for (size_t i = 0; i < enemies.size(); ++i) {
             const engine::Vector3 at = enemies[i]->transform().position();
             const bool onRight = at.x > 0.f;
-            const float step = i == 0 ? 3.f : 8.f;
+            const float step = i == 0 ? LevelManager::kFirstStep : LevelManager::kStep;
             if (i == 0) (onRight ? sawFirstOnRight : sawFirstOnLeft) = true;
             if (onRight) {
                 right += step;
                 EXPECT_FLOAT_EQ(at.x, right);
-                EXPECT_FLOAT_EQ(at.y, 6.1f);
+                EXPECT_FLOAT_EQ(at.y, LevelManager::kRightHeight);
             } else {
                 left -= step;
                 EXPECT_FLOAT_EQ(at.x, left);
-                EXPECT_FLOAT_EQ(at.y, 5.1f);
+                EXPECT_FLOAT_EQ(at.y, LevelManager::kLeftHeight);
             }
-            EXPECT_GE(at.z, 122.f);
-            EXPECT_LE(at.z, 145.f);
+            EXPECT_GE(at.z, LevelManager::kMinDepth);
+            EXPECT_LE(at.z, LevelManager::kMaxDepth);
             EXPECT_EQ(enemies[i]->transform().rotation(), engine::Quaternion::Identity());
 
             const EnemyKiteString& string = *enemies[i]->gameObject().GetComponent<EnemyKiteString>();
-            EXPECT_EQ(string.stringStartPoint->position(), (engine::Vector3{at.x, 0.f, 95.f}));
+            EXPECT_EQ(string.stringStartPoint->position(),
+                      (engine::Vector3{at.x, 0.f, LevelManager::kAnchorDepth}));
             EXPECT_EQ(string.lineRenderer->GetPosition(0), string.stringStartPoint->position());
             EXPECT_EQ(string.lineRenderer->GetPosition(1), string.stringEndPoint->position());
         }
@@ -76,8 +78,9 @@ TEST_F(LevelManagerTest, DepthsAreDrawnAcrossTheirRange) {
         nearest = std::min(nearest, enemy->transform().position().z);
         farthest = std::max(farthest, enemy->transform().position().z);
     }
-    EXPECT_LT(nearest, 127.f);
-    EXPECT_GT(farthest, 140.f);
+    const float span = LevelManager::kMaxDepth - LevelManager::kMinDepth;
+    EXPECT_LT(nearest, LevelManager::kMinDepth + 0.2f * span);
+    EXPECT_GT(farthest, LevelManager::kMaxDepth - 0.2f * span);
 }
 
 TEST_F(LevelManagerTest, EachStringGetsOneBoxAlongItOnTheEnemyStringLayer) {
