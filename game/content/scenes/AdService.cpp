@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/ads/Ad_Ids.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/ads/GAInitializer.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/ads/HouseAdProvider.h"
 #include "game/ads/HouseAdSettingsSO.h"
 #include "game/content/pictures/PictureName.h"
@@ -38,6 +40,10 @@ const Color kCardBorder{1.f, 1.f, 1.f, 0.9f};
 const Color kTagFill{1.f, 0.82f, 0.30f, 1.f};
 const Color kCloseFill{0.20f, 0.62f, 0.32f, 1.f};
 
+struct GameAnalyticsHolder : engine::Asset {
+    GameAnalytics value;
+};
+
 template <class T>
 T& FindOrCreate(engine::AssetRegistry& registry, const char* name) {
     if (T* found = registry.Find<T>(name)) return *found;
@@ -57,6 +63,24 @@ AdServiceAssets AdServiceAssetsOf(engine::AssetRegistry& registry) {
     a.rewardedAdCompleteChannel = &registry.Get<VoidEventChannelSO>(assets::RewardedAdCompleteChannel);
     a.showRewardedAdChannel = &registry.Get<VoidEventChannelSO>(assets::ShowRewardedAdChannel);
     return a;
+}
+
+GameAnalytics& GameAnalyticsOf(engine::AssetRegistry& registry) {
+    auto* holder = registry.Find<GameAnalyticsHolder>(assets::GameAnalyticsAsset);
+    if (!holder) {
+        holder = &registry.Create<GameAnalyticsHolder>(assets::GameAnalyticsAsset);
+        holder->value.sink = AnalyticsOf(registry);
+    }
+    return holder->value;
+}
+
+GAInitializer& BuildAnalyticsStart(GameObject& parent, engine::AssetRegistry& registry) {
+    GameObject& object = parent.CreateChild("GAInitializer");
+    object.SetActive(false);
+    auto& start = object.AddComponent<GAInitializer>();
+    start.analytics = &GameAnalyticsOf(registry);
+    object.SetActive(true);
+    return start;
 }
 
 AdServiceParts BuildAdService(GameObject& parent, engine::AssetRegistry& registry) {

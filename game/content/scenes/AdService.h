@@ -12,6 +12,8 @@ namespace kitefight {
 class Ad_Ids;
 class AdmobAdsController;
 class DataControllerSO;
+class GAInitializer;
+class GameAnalytics;
 class HouseAdProvider;
 class HouseAdSettingsSO;
 class VoidEventChannelSO;
@@ -19,6 +21,7 @@ class VoidEventChannelSO;
 namespace assets {
 inline constexpr const char* AdIds = "Ad_Ids";
 inline constexpr const char* HouseAdSettings = "HouseAdSettings";
+inline constexpr const char* GameAnalyticsAsset = "GameAnalytics";
 }  // namespace assets
 
 // The data assets the rewarded ad service refers to.
@@ -52,5 +55,12 @@ AdServiceParts BuildAdService(engine::GameObject& parent, engine::AssetRegistry&
                               const AdServiceAssets& assets);
 // The same with the run's assets.
 AdServiceParts BuildAdService(engine::GameObject& parent, engine::AssetRegistry& registry);
+
+// The run's analytics SDK: it wraps the content's analytics sink (AnalyticsOf) and sends nothing until
+// the analytics start-up has run. Made on the first call and kept in the registry for the run.
+GameAnalytics& GameAnalyticsOf(engine::AssetRegistry& registry);
+// The analytics start-up under `parent`, for the scene that starts after the privacy consent and
+// before the first level (the main menu).
+GAInitializer& BuildAnalyticsStart(engine::GameObject& parent, engine::AssetRegistry& registry);
 
 }  // namespace kitefight

@@ -8,6 +8,8 @@
 #include "engine/log/Log.h"
 #include "game/ads/GAInitializer.h"
 #include "game/ads/GameAnalytics.h"
+#include "game/content/scenes/AdService.h"
+#include "game/content/scenes/GameContent.h"
 
 namespace kitefight {
 namespace {
@@ -31,6 +33,24 @@ TEST(GameAnalyticsTest, NothingIsSentBeforeTheInitializerHasStarted) {
     EXPECT_TRUE(analytics.isInitialized());
     analytics.ProgressionEvent(ProgressionStatus::Complete, "Level 1");
     EXPECT_EQ(sink.events, (std::vector<Event>{{ProgressionStatus::Complete, "Level 1"}}));
+    world.scenes().UnloadAll();
+}
+
+TEST(GameAnalyticsTest, TheRunsAnalyticsStartWithTheStartUpTheContentBuilds) {
+    engine::World world;
+    engine::CaptureSink log;
+    GameAnalytics& analytics = GameAnalyticsOf(world.assets());
+    EXPECT_EQ(&GameAnalyticsOf(world.assets()), &analytics) << "one for the run";
+    MemoryAnalytics sink;
+    analytics.sink = &sink;
+    world.scenes().Register("MainMenu", nullptr);
+    engine::Scene* scene = world.scenes().LoadSceneNow("MainMenu");
+
+    BuildAnalyticsStart(scene->CreateObject("Managers"), world.assets());
+    EXPECT_FALSE(analytics.isInitialized()) << "it starts with the scene's first frame";
+    world.Tick(1.0 / 60.0);
+    analytics.ProgressionEvent(ProgressionStatus::Start, "Level 2");
+    EXPECT_EQ(sink.events, (std::vector<Event>{{ProgressionStatus::Start, "Level 2"}}));
     world.scenes().UnloadAll();
 }
 
