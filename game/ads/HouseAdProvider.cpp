@@ -100,7 +100,9 @@ void HouseAdProvider::Update() {
     if (_opening) {
         std::shared_ptr<HouseAd> ad = std::move(_opening);
         _opening.reset();
-        if (!card || _showing) {
+        if (ad->destroyed()) {
+            // Released before it could open: nothing to show.
+        } else if (!card || _showing) {
             const AdError error{card ? "Another ad is on screen." : "The house ad has no card to show on."};
             ad->Raise(ad->OnAdFullScreenContentFailed, &error);
         } else {

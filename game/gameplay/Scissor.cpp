@@ -17,7 +17,13 @@ void Scissor::Awake() {
     startPosition = transform().localPosition();
 }
 
-void Scissor::OnEnable() { transform().SetLocalPosition(startPosition); }
+void Scissor::OnEnable() {
+    // A scissor shown again after a cut comes back closed, at rest, with no flight left over.
+    _moveTween.Kill();
+    _turnTween.Kill();
+    transform().SetLocalPosition(startPosition);
+    transform().SetLocalRotation(engine::Quaternion::Identity());
+}
 
 bool Scissor::GetWorldPointFromScreenPoint(const engine::RectTransform& rect, engine::Vector2 screenPoint,
                                            const engine::Camera* cam, Vector3& worldPoint) const {

@@ -144,6 +144,20 @@ TEST_F(HouseAdProviderTest, TheCardCountsDownGrantsTheRewardThenOffersItsCloseBu
     EXPECT_TRUE(data->isRewardedAdLoaded) << "the next ad is ready";
 }
 
+TEST_F(HouseAdProviderTest, AnAdReleasedBeforeItOpensShowsNoCard) {
+    Build();
+    Run(1.1);
+    show->RaiseEvent();
+    show->RaiseEvent();  // in the same frame: the shown ad is replaced before it opens
+    world.Tick(kFrame);
+    EXPECT_FALSE(parts.card->activeInHierarchy());
+    Run(1.1);
+    EXPECT_TRUE(data->isRewardedAdLoaded) << "the replacement is ready";
+    show->RaiseEvent();
+    world.Tick(kFrame);
+    EXPECT_TRUE(parts.card->activeInHierarchy());
+}
+
 TEST_F(HouseAdProviderTest, ATapOnTheOfferIsAClick) {
     Build();
     Run(1.1);

@@ -182,6 +182,20 @@ TEST_F(ScissorTest, TwoRewardsBeforeAnyCutGiveOneScissor) {
     EXPECT_EQ(wins.count, 1);
 }
 
+TEST_F(ScissorTest, AScissorEarnedAfterACutComesBackClosedAtItsRestingPlace) {
+    Reward();
+    const Vector3 start = WidgetLocal();
+    StringThrough({rest.x - 400.f, rest.y});
+    Drag({rest.x - 800.f, rest.y});
+    ASSERT_FALSE(Shown());
+    Run(0.5);
+    Reward();
+    EXPECT_TRUE(Shown());
+    EXPECT_LT(Vector3::Distance(WidgetLocal(), start), 0.01f);
+    Run(0.5);
+    EXPECT_NEAR(Tilt(), 0.f, 0.01f);
+}
+
 TEST_F(ScissorTest, NothingIsCutUntilTheEarnedScissorIsDragged) {
     // A string right behind the scissor's resting point.
     EnemyKite& enemy = StringThrough(rest);
