@@ -11,6 +11,7 @@
 #include "game/core/DataControllerSO.h"
 #include "game/core/VoidEventChannelSO.h"
 #include "game/gameplay/EnemyKite.h"
+#include "game/gameplay/EnemyKiteString.h"
 
 namespace kitefight {
 
@@ -59,7 +60,10 @@ bool ReelCuttingScissor::CutAt(engine::Vector2 screenPoint) {
     if (!engine::Physics::Raycast(ray, hit, kRayLength, enemyStringLayer,
                                   engine::QueryTriggerInteraction::Collide))
         return false;
-    if (EnemyKite* enemy = hit.transform().root().gameObject().GetComponent<EnemyKite>()) enemy->CutKite();
+    EnemyKite* enemy = hit.transform().root().gameObject().GetComponent<EnemyKite>();
+    // A kite already cut keeps its string's box until it has fallen; it is not a second win.
+    if (enemy && !enemy->enemyKiteString->enabled()) return false;
+    if (enemy) enemy->CutKite();
     peechaWinChannel->RaiseEvent();
     scissorRect->gameObject().SetActive(false);
     canCutWithScissor = false;

@@ -166,6 +166,17 @@ TEST_F(ScissorTest, AnEnemyWhoseFightHasBegunCannotBeCut) {
     EXPECT_TRUE(Shown());
 }
 
+TEST_F(ScissorTest, AKiteAlreadyCutAndFallingIsNotASecondWin) {
+    EnemyKite& enemy = StringThrough({rest.x - 400.f, rest.y});
+    Tick();
+    enemy.CutKite();  // won in a fight a moment ago: its string's box stays until it has fallen
+    RaiseCounter wins(*winChannel);
+    Reward();
+    Drag({rest.x - 800.f, rest.y});
+    EXPECT_EQ(wins.count, 0);
+    EXPECT_TRUE(Shown()) << "the scissor is kept for a live string";
+}
+
 TEST_F(ScissorTest, TwoRewardsBeforeAnyCutGiveOneScissor) {
     EnemyKite& first = StringThrough({rest.x - 400.f, rest.y});
     RaiseCounter wins(*winChannel);
