@@ -31,6 +31,8 @@ void ReelCuttingScissor::Start() {
 }
 
 void ReelCuttingScissor::Update() {
+    // The tip may come up after the player has already gone for the scissor; it has nothing to add.
+    if (_scissorTaken && scissorTip && scissorTip->activeSelf()) scissorTip->SetActive(false);
     if (!canCutWithScissor || !cam) {
         _hasLastPoint = false;
         return;
@@ -72,14 +74,19 @@ bool ReelCuttingScissor::CutAt(engine::Vector2 screenPoint) {
 }
 
 void ReelCuttingScissor::ShowRewardedForScissor() {
-    if (scissorTip) scissorTip->SetActive(false);
+    TakeTipAway();
     scissorButton->SetInteractable(false);
     showRewardedAdChannel->RaiseEvent();
 }
 
 void ReelCuttingScissor::EnableScissor() {
-    if (scissorTip) scissorTip->SetActive(false);
+    TakeTipAway();
     scissorRect->gameObject().SetActive(true);
+}
+
+void ReelCuttingScissor::TakeTipAway() {
+    _scissorTaken = true;
+    if (scissorTip) scissorTip->SetActive(false);
 }
 
 void ReelCuttingScissor::MakeScissorButtonInteractable() { scissorButton->SetInteractable(true); }

@@ -35,7 +35,8 @@ public:
     VoidEventChannelSO* peechaWinChannel = nullptr;
     VoidEventChannelSO* rewardedAdCompleteChannel = nullptr;
     VoidEventChannelSO* rewardedAdLoadedChannel = nullptr;
-    // The first level's scissor tip: it leaves once the player goes for the scissor. None set, none.
+    // The first level's scissor tip: it leaves once the player goes for the scissor, and does not come
+    // up after that. None set, none.
     engine::GameObject* scissorTip = nullptr;
     // Armed only while the shown scissor is dragged: a hidden scissor resting over the sky must never
     // cut a string that passes behind it.
@@ -58,6 +59,9 @@ private:
     void MakeScissorButtonInteractable();
     // Casts the camera ray through one screen point; on a hit cuts that enemy and raises the win.
     bool CutAt(engine::Vector2 screenPoint);
+    void TakeTipAway();
+
+    bool _scissorTaken = false;  // the player asked for the scissor or earned one
 
     bool _hasLastPoint = false;
     engine::Vector2 _lastPoint{};

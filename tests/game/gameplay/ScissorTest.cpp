@@ -269,6 +269,10 @@ TEST_F(ScissorTest, TheButtonOffersTheAdOnlyWhileOneIsReadyAndTakesTheTipAway) {
     EXPECT_FALSE(hints.scissor->activeInHierarchy());
     EXPECT_FALSE(Shown()) << "asking is not earning";
 
+    hints.scissor->SetActive(true);  // the tutorial ends after the player went for the scissor
+    Tick();
+    EXPECT_FALSE(hints.scissor->activeInHierarchy()) << "the tip has nothing to add any more";
+
     data->isRewardedAdLoaded = true;
     Load();
     EXPECT_TRUE(parts.button->interactable()) << "an ad ready at the start";
