@@ -21,6 +21,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
+#include "game/ads/HouseAdSettingsSO.h"
+#include "game/content/scenes/AdService.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/core/Version.h"
 
@@ -70,6 +72,15 @@ bool ChooseDataFolder(const CommandLine& options, std::string& error) {
     }
     engine::DataFolder::SetRoot(root);
     return true;
+}
+
+// The house ad's developer options become its settings for the run.
+void ApplyHouseAdOptions(engine::AssetRegistry& registry, const CommandLine& options) {
+    AdServiceAssetsOf(registry);  // makes the settings asset with its authored values when missing
+    auto& settings = *registry.Find<HouseAdSettingsSO>(assets::HouseAdSettings);
+    if (options.adFailLoads) settings.failLoads = *options.adFailLoads;
+    if (options.adLoadSeconds) settings.loadSeconds = static_cast<float>(*options.adLoadSeconds);
+    if (options.adRewardSeconds) settings.rewardSeconds = static_cast<float>(*options.adRewardSeconds);
 }
 
 }  // namespace
@@ -145,6 +156,7 @@ int RunGame(const std::vector<std::string>& args) {
         content.level = options.level;
         content.windowed = !options.headless;
         const std::string firstScene = InstallContent(world, content);
+        ApplyHouseAdOptions(world.assets(), options);
         DevSceneSwitcher switcher;
         if (!world.scenes().LoadSceneNow(firstScene)) {
             std::fprintf(stderr, "kitefight: unknown scene '%s'\n", firstScene.c_str());

@@ -16,6 +16,7 @@
 #include "game/audio/AudioPlayer.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/content/scenes/GameplayParts.h"
+#include "game/content/scenes/GameplayScissor.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayTuningSO.h"
 #include "game/core/DataControllerSO.h"
@@ -134,8 +135,10 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameObject& canvas = BuildGameplayCanvas(scene);
     parts.hud = BuildHud(reg, canvas, assets);
     parts.hints = BuildHints(reg, scene, canvas);
+    const ScissorParts scissor = BuildScissor(reg, scene, parts.hud);
     parts.panels = BuildPanels(reg, canvas);
     WireGameplay(parts, assets);
+    WireScissor(scissor, parts.hints, ScissorAssetsOf(reg));
 }
 
 }  // namespace kitefight
