@@ -50,8 +50,7 @@ protected:
         LoadGameplay([this](engine::Scene& built) {
             engine::GameObject& cameraObject = built.CreateObject("Main Camera");
             cameraObject.transform().SetPosition(tuning->cameraPosition);
-            cameraObject.transform().SetRotation(
-                engine::Quaternion::LookRotation(tuning->cameraLookAt - tuning->cameraPosition));
+            cameraObject.transform().SetRotation(engine::Quaternion::Euler(-tuning->cameraPitchUp, 0.f, 0.f));
             camera = &cameraObject.AddComponent<engine::Camera>();
             camera->fieldOfView = tuning->fieldOfView;
             engine::GameObject& canvas = BuildGameplayCanvas(built);
