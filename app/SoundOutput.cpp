@@ -27,7 +27,7 @@ SoundOutput::SoundOutput(bool headless) {
     std::string error;
     _output = engine::openal::OpenAlOutput::OpenDevice(error);
     if (!_output) {
-        engine::Log::Warning("No sound device: {}. The game runs without sound.", error);
+        engine::Log::Warning("No sound device ({}); the game runs without sound.", error);
         return;
     }
     engine::AudioSystem::Current().SetOutput(_output.get());

@@ -20,8 +20,9 @@ constexpr const char* kParameterNotFound = "The AudioMixer parameter was not fou
 void AudioManager::Awake() {
     _soundEmitterVault = SoundEmitterVault{};
     if (_pool) {
-        _pool->Prewarm(_initialSize);
+        // The root goes under this manager first, so the pool never has to guess a scene for it.
         _pool->SetParent(&transform());
+        _pool->Prewarm(_initialSize);
     }
     Subscribe();
 }

@@ -248,7 +248,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(nullptr);
     if (!impl->device) {
-        error = "no sound device could be opened";
+        error = "OpenAL could not open the default device";
         return nullptr;
     }
     impl->context = alcCreateContext(impl->device, nullptr);
