@@ -27,32 +27,37 @@ void SoundEmitter::KillFade() {
 
 void SoundEmitter::PlayAudioClip(engine::AudioClip* clip, const AudioConfigurationSO* settings,
                                  bool hasToLoop, engine::Vector3 position) {
+    Begin(clip, settings, hasToLoop, position, false, 0.0f);
+}
+
+void SoundEmitter::FadeMusicIn(engine::AudioClip* musicClip, const AudioConfigurationSO* settings,
+                               float duration, float startTime) {
+    // Silent and at its start time before it starts, so not one sample sounds at full volume or
+    // from the wrong place.
+    Begin(musicClip, settings, true, engine::Vector3{0.0f, 0.0f, 0.0f}, true, startTime);
+    const float target = settings ? settings->Volume : 1.0f;
+    _fade = engine::DoFade(*_audioSource, target, duration);
+    _fade.SetUpdate(true);
+}
+
+void SoundEmitter::Begin(engine::AudioClip* clip, const AudioConfigurationSO* settings, bool hasToLoop,
+                         engine::Vector3 position, bool music, float startTime) {
     // A new sound replaces whatever this emitter played before, and that sound's pending end.
     if (_endWait) StopCoroutine(_endWait);
     _endWait = {};
     KillFade();
     engine::AudioSource& source = *_audioSource;
+    source.Stop();
     source.clip = clip;
     if (settings) settings->ApplyTo(source);
-    source.unscaledTime = false;
     transform().SetPosition(position);
     source.loop = hasToLoop;
-    source.Stop();
-    source.SetTime(0.0f);
+    source.unscaledTime = music;
+    if (music) source.volume = 0.0f;
+    // A start time beyond the clip starts it from its beginning.
+    source.SetTime(clip && !(startTime > clip->length()) ? startTime : 0.0f);
     source.Play();
     if (!hasToLoop && clip) StartEndWait(clip->length());
-}
-
-void SoundEmitter::FadeMusicIn(engine::AudioClip* musicClip, const AudioConfigurationSO* settings,
-                               float duration, float startTime) {
-    PlayAudioClip(musicClip, settings, true, engine::Vector3{0.0f, 0.0f, 0.0f});
-    engine::AudioSource& source = *_audioSource;
-    source.unscaledTime = true;
-    source.volume = 0.0f;
-    if (musicClip && !(startTime > musicClip->length())) source.SetTime(startTime);
-    const float target = settings ? settings->Volume : 1.0f;
-    _fade = engine::DoFade(source, target, duration);
-    _fade.SetUpdate(true);
 }
 
 float SoundEmitter::FadeMusicOut(float duration) {

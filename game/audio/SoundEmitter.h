@@ -63,6 +63,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void Begin(engine::AudioClip* clip, const AudioConfigurationSO* settings, bool hasToLoop,
+               engine::Vector3 position, bool music, float startTime);
     engine::Routine FinishedPlaying(double seconds);
     void StartEndWait(double seconds);
     void KillFade();

@@ -100,6 +100,21 @@ TEST_F(AudioManagerTest, AKeyWhoseSoundsEndedIsNoLongerServed) {
     EXPECT_FALSE(sfxChannel->RaiseStopEvent(playing)) << "a stopped key is gone";
 }
 
+TEST_F(AudioManagerTest, StoppingAPartlyEndedRequestLeavesTheEmitterItGaveBackAlone) {
+    AudioCueSO& pair = SilentCue("Pair", {1.f, 3.f});
+    AudioCueSO& other = SilentCue("Other", {5.f});
+    const AudioCueKey key = sfxChannel->RaisePlayEvent(&pair, sfxConfig, {});
+    Run(1.1);
+    sfxChannel->RaisePlayEvent(&other, sfxConfig, {});  // takes the emitter the short clip gave back
+    EXPECT_EQ(BusyEmitters(), 2u);
+    EXPECT_TRUE(sfxChannel->RaiseStopEvent(key));
+    EXPECT_EQ(BusyEmitters(), 1u) << "only the long clip stopped";
+    Run(4.8);
+    EXPECT_EQ(BusyEmitters(), 1u) << "the other request's sound plays to its end";
+    Run(0.3);
+    EXPECT_EQ(BusyEmitters(), 0u);
+}
+
 TEST_F(AudioManagerTest, AFinishedLoopingEffectEndsAfterItsPassAndItsKeyGoes) {
     AudioCueSO& loop = SilentCue("Loop", {2.f}, true);
     const AudioCueKey key = sfxChannel->RaisePlayEvent(&loop, sfxConfig, {});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/audio/AudioOutput.h"
 #include "tests/game/audio/AudioRigFixture.h"
 
 namespace kitefight {
@@ -79,6 +82,30 @@ INSTANTIATE_TEST_SUITE_P(StartTimes, SoundEmitterFadeInTest,
                                            FadeInCase{"AtTheEnd", 40.f, 40.f},
                                            FadeInCase{"BeyondTheClip", 41.f, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a device is told when a sound starts.
+struct StartRecorder : engine::AudioOutput {
+    void Start(engine::AudioVoiceId, const engine::AudioVoice& voice) override { starts.push_back(voice); }
+    void Update(engine::AudioVoiceId, const engine::AudioVoice&) override {}
+    void Seek(engine::AudioVoiceId, float) override { ++seeks; }
+    void Stop(engine::AudioVoiceId) override {}
+    std::vector<engine::AudioVoice> starts;
+    int seeks = 0;
+};
+
+TEST_F(SoundEmitterTest, MusicStartsSilentAtItsStartTimeOnRealTime) {
+    StartRecorder device;
+    audio.SetOutput(&device);
+    emitter->FadeMusicIn(&Clip(40.f), musicConfig, 1.f, 12.f);
+    audio.SetOutput(nullptr);
+    ASSERT_EQ(device.starts.size(), 1u);
+    EXPECT_EQ(device.starts[0].gain, 0.f) << "not one frame at full volume";
+    EXPECT_NEAR(device.starts[0].time, 12.f, 1e-4f);
+    EXPECT_EQ(device.seeks, 0);
+    EXPECT_TRUE(emitter->audioSource()->unscaledTime);
+    emitter->PlayAudioClip(&Clip(1.f), sfxConfig, false, {});
+    EXPECT_FALSE(emitter->audioSource()->unscaledTime) << "an effect on the same emitter is on game time";
+}
 
 TEST_F(SoundEmitterTest, FadeOutHandsBackThePositionAndSignalsWhenSilent) {
     emitter->FadeMusicIn(&Clip(40.f), musicConfig, 1.f, 5.f);
