@@ -17,6 +17,7 @@ namespace kitefight {
 
 class AudioManager;
 class AudioPlayer;
+class GameSceneSO;
 class Jukebox;
 class SoundEmitterPoolSO;
 class VolumeSettings;
@@ -47,7 +48,7 @@ AudioManager& BuildAudioManager(engine::GameObject& parent, engine::AssetRegistr
 // configurations and channels and the scene-ready channel; `thisScene` is the scene's descriptor
 // (its music track is requested when the scene is ready), or null for none.
 AudioPlayer& BuildAudioPlayer(engine::GameObject& parent, engine::AssetRegistry& registry,
-                              class GameSceneSO* thisScene);
+                              GameSceneSO* thisScene);
 
 struct JukeboxParts {
     Jukebox* jukebox = nullptr;
