@@ -25,7 +25,7 @@ namespace {
 
 using namespace engine;
 
-// One frame of the game's audio manager with `range(0)` effects playing beside the music, on the
+// One frame of the game's audio manager with `range(0)` looping effects beside the music, on the
 // headless audio model (range(1) = 0) or on OpenAL's loopback device (range(1) = 1). Once the
 // pool is warm and the sounds are started, a frame must not touch the heap.
 void BM_AudioManagerFrame(benchmark::State& state) {
@@ -52,9 +52,11 @@ void BM_AudioManagerFrame(benchmark::State& state) {
     });
     world.scenes().LoadSceneNow("PersistentManagers");
 
-    auto& clip = reg.Create<AudioClip>("LongEffect");
-    clip.SetSilence(3600.f, 8000);
-    auto& cue = reg.Create<kitefight::AudioCueSO>("LongEffectCue");
+    // Looping effects, so they sound however many frames the benchmark runs.
+    auto& clip = reg.Create<AudioClip>("HumEffect");
+    clip.SetSilence(2.f, 8000);
+    auto& cue = reg.Create<kitefight::AudioCueSO>("HumEffectCue");
+    cue.looping = true;
     cue.audioClipsGroup.audioClips.push_back(&clip);
     auto& sfx = reg.Get<kitefight::AudioCueEventChannelSO>(kitefight::assets::SFXChannel);
     auto& music = reg.Get<kitefight::AudioCueEventChannelSO>(kitefight::assets::MusicChannel);

@@ -99,32 +99,6 @@ engine::AudioClip* Drop(engine::AssetRegistry& registry, std::string_view name) 
     return Make(registry, name, std::move(s));
 }
 
-engine::AudioClip* Tune(engine::AssetRegistry& registry, std::string_view name, int variant) {
-    // A pentatonic melody over a drone, 16 beats at 100 bpm, looped.
-    static const int kMelodies[2][16] = {{0, 2, 4, 7, 4, 2, 0, -1, 2, 4, 7, 9, 7, 4, 2, -1},
-                                         {7, 4, 2, 0, 2, 4, 7, 9, 7, 4, 2, 4, 0, -1, 0, -1}};
-    static const int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
-    const float beat = 0.6f;
-    const float length = 16 * beat;
-    std::vector<float> s(static_cast<size_t>(length * kRate));
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        s[i] = 0.05f * std::sin(kTau * 98.f * t) + 0.03f * std::sin(kTau * 147.f * t);
-    }
-    const int* melody = kMelodies[variant % 2];
-    for (int n = 0; n < 16; ++n) {
-        if (melody[n] < 0) continue;
-        const int semitones = kScale[melody[n] % 10];
-        const float frequency = 392.f * std::pow(2.f, static_cast<float>(semitones) / 12.f);
-        Pluck(s, static_cast<size_t>(static_cast<float>(n) * beat * kRate), frequency, 0.3f, 17u + n);
-    }
-    return Make(registry, name, std::move(s));
-}
-
-}  // namespace kitefight::Sounds
-
-namespace kitefight::Sounds {
-
 namespace {
 
 // A sine table, so a long track synthesises quickly even in a debug build.
