@@ -11,6 +11,7 @@
 #include "app/DevSceneSwitcher.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
+#include "app/SoundOutput.h"
 #include "engine/app/AppServices.h"
 #include "engine/app/EngineServices.h"
 #include "engine/app/Random.h"
@@ -147,6 +148,7 @@ int RunGame(const std::vector<std::string>& args) {
     {
         engine::World world;
         engine::EngineServices services;
+        SoundOutput sound(options.headless);
         FramePresenter presenter(*platform);
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
         if (desktop) desktop->AttachDevices();
