@@ -17,7 +17,7 @@ class AudioConfigurationSO;
 class SoundEmitter;
 
 // Handlers of an emitter's completion signal; each takes the emitter that finished.
-using SoundEmitterFinishedAction = engine::CallbackList<SoundEmitter*>;
+using SoundEmitterFinishedAction = engine::CallbackList<void(SoundEmitter*)>;
 
 // Plays one sound on the sound source of its own scene object. Emitters are pooled: the audio
 // manager takes one for each clip it plays and gives it back when the completion signal comes.
