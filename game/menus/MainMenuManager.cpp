@@ -21,20 +21,22 @@ void MainMenuManager::Play() {
     gameObject().SetActive(false);
 }
 
-void MainMenuManager::Open(engine::GameObject& panel, engine::Transform& dialog) {
+void MainMenuManager::Open(engine::GameObject& panel, engine::Transform& dialog, engine::Tween& running) {
+    running.Kill();
     panel.SetActive(true);
-    engine::DoScale(dialog, 1.f, kDialogSeconds).SetEase(engine::Ease::OutBack);
+    running = engine::DoScale(dialog, 1.f, kDialogSeconds).SetEase(engine::Ease::OutBack);
 }
 
-void MainMenuManager::Close(engine::GameObject& panel, engine::Transform& dialog) {
+void MainMenuManager::Close(engine::GameObject& panel, engine::Transform& dialog, engine::Tween& running) {
+    running.Kill();
     engine::GameObject* hidden = &panel;
-    engine::DoScale(dialog, 0.f, kDialogSeconds).OnComplete([hidden] { hidden->SetActive(false); });
+    running = engine::DoScale(dialog, 0.f, kDialogSeconds).OnComplete([hidden] { hidden->SetActive(false); });
 }
 
-void MainMenuManager::ShowRateUsPanel() { Open(*rateUsPanel, *rateUsDialog); }
-void MainMenuManager::ShowExitDialog() { Open(*exitPanel, *exitDialog); }
-void MainMenuManager::HideExitDialog() { Close(*exitPanel, *exitDialog); }
-void MainMenuManager::HideRateUsDialog() { Close(*rateUsPanel, *rateUsDialog); }
+void MainMenuManager::ShowRateUsPanel() { Open(*rateUsPanel, *rateUsDialog, _rateUsTween); }
+void MainMenuManager::ShowExitDialog() { Open(*exitPanel, *exitDialog, _exitTween); }
+void MainMenuManager::HideExitDialog() { Close(*exitPanel, *exitDialog, _exitTween); }
+void MainMenuManager::HideRateUsDialog() { Close(*rateUsPanel, *rateUsDialog, _rateUsTween); }
 
 void MainMenuManager::ExitGame() { engine::Application::Quit(); }
 

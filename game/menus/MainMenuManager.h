@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class GameObject;
@@ -61,10 +62,14 @@ protected:
 
 private:
     void ShowRateUsPanel();
-    static void Open(engine::GameObject& panel, engine::Transform& dialog);
-    static void Close(engine::GameObject& panel, engine::Transform& dialog);
+    // A dialog's grow or shrink replaces the one still running: a shrink cut short by opening again must
+    // not hide the panel when it would have ended.
+    static void Open(engine::GameObject& panel, engine::Transform& dialog, engine::Tween& running);
+    static void Close(engine::GameObject& panel, engine::Transform& dialog, engine::Tween& running);
 
     int _backgroundIndex = -1;
+    engine::Tween _exitTween;
+    engine::Tween _rateUsTween;
 };
 
 }  // namespace kitefight

@@ -131,7 +131,7 @@ CarouselPanel Carousel(engine::AssetRegistry& reg, GameObject& canvas, const Men
     c.picture = &ui::Picture(picture, nullptr);
     c.picture->raycastTarget = false;
     c.picture->preserveAspect = true;
-    c.name = &ui::Label(card, prefix + "NameText", "", ui::kBottom, {0.f, -70.f}, {500.f, 80.f}, 54.f,
+    c.name = &ui::Label(card, prefix + "NameText", "", ui::kBottom, {0.f, -70.f}, {500.f, 80.f}, 50.f,
                         Color{0.15f, 0.12f, 0.25f, 1.f}, true);
 
     c.previous =
