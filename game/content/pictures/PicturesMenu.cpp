@@ -52,12 +52,12 @@ engine::Sprite* MenuBackground(engine::AssetRegistry& registry, std::string_view
             const Color ground = groundColor.WithAlpha(1.f);
             canvas.Fill(Shape::Box(Rect::MinMax(0.f, horizon, w, h)),
                         Paint::Vertical(horizon, Lighter(ground, 0.12f), h, Darker(ground, 0.25f)));
-            const float stripH = h * 0.36f;
-            PaintSurroundings(canvas, -w * 0.05f, horizon - stripH * 0.8f, stripH * 4.f, stripH, scenery,
-                              light, seed);
-            // The strip tiles: a second copy meets the first without a seam.
-            PaintSurroundings(canvas, -w * 0.05f + stripH * 4.f - 2.f, horizon - stripH * 0.8f, stripH * 4.f,
-                              stripH, scenery, light, seed);
+            // One strip across the whole width, at its own proportions: two copies side by side would show
+            // where their translucent haze overlaps.
+            const float stripW = w * 1.1f;
+            const float stripH = stripW * float(kSurroundingsHeight) / float(kSurroundingsWidth);
+            PaintSurroundings(canvas, -w * 0.05f, horizon - stripH * 0.8f, stripW, stripH, scenery, light,
+                              seed);
             // A soft vignette toward the edges keeps the eye on the middle.
             canvas.Fill(
                 Shape::Box(canvas.Area()) - Shape::Ellipse({w * 0.5f, h * 0.5f}, {w * 0.62f, h * 0.66f}),

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -85,10 +86,11 @@ void Focusable(MenuFocus& focus, engine::AssetRegistry& reg, engine::Button& but
 }
 
 engine::Button& PillButton(engine::AssetRegistry& reg, MenuFocus& focus, GameObject& parent, const char* name,
-                           const char* caption, P::Icon icon, Color fill, Vector2 anchor, Vector2 position,
-                           Vector2 size, float captionSize) {
-    engine::Button& button = ui::Button(parent, name, PillSprite(reg, size, fill), anchor, position, size, {},
-                                        P::IconPicture(reg, icon, 96), caption, captionSize);
+                           const char* caption, std::optional<P::Icon> icon, Color fill, Vector2 anchor,
+                           Vector2 position, Vector2 size, float captionSize) {
+    engine::Button& button =
+        ui::Button(parent, name, PillSprite(reg, size, fill), anchor, position, size, {},
+                   icon ? P::IconPicture(reg, *icon, 96) : nullptr, caption, captionSize);
     Focusable(focus, reg, button, size.y * 0.5f);
     return button;
 }
@@ -177,8 +179,8 @@ MainPanel BuildMainPanel(engine::AssetRegistry& reg, GameObject& canvas, const M
                             ui::kCentre, {0.f, 40.f}, {520.f, 160.f}, 64.f);
     main.more = &PillButton(reg, focus, root, "MoreGamesButton", "More Games", P::Icon::Next, kButtonBlue,
                             ui::kCentre, {-300.f, 270.f}, {480.f, 120.f}, 44.f);
-    main.exit = &PillButton(reg, focus, root, "ExitMenuButton", "Exit", P::Icon::Home, kButtonRed,
-                            ui::kCentre, {300.f, 270.f}, {480.f, 120.f}, 44.f);
+    main.exit = &PillButton(reg, focus, root, "ExitMenuButton", "Exit", std::nullopt, kButtonRed, ui::kCentre,
+                            {300.f, 270.f}, {480.f, 120.f}, 44.f);
     main.settingsSlot = &ui::Node(root, "SettingsButtonSlot", ui::kTopRight, {-130.f, 120.f}, {160.f, 160.f});
     focus.main = main.play;
     focus.back = main.exit;  // Escape on the main menu asks whether to leave
@@ -208,9 +210,9 @@ MenuDialog Dialog(engine::AssetRegistry& reg, GameObject& canvas, const std::str
     d.focus->ring = &ring;
     d.focus->ringMargin = kRingMargin;
     const Vector2 buttonSize{380.f, 120.f};
-    d.dismiss = &PillButton(reg, *d.focus, box, (name + "DismissButton").c_str(), dismiss, P::Icon::Restart,
+    d.dismiss = &PillButton(reg, *d.focus, box, (name + "DismissButton").c_str(), dismiss, std::nullopt,
                             kButtonBlue, ui::kBottom, {-220.f, -110.f}, buttonSize, 48.f);
-    d.confirm = &PillButton(reg, *d.focus, box, (name + "ConfirmButton").c_str(), confirm, P::Icon::Next,
+    d.confirm = &PillButton(reg, *d.focus, box, (name + "ConfirmButton").c_str(), confirm, std::nullopt,
                             confirmFill, ui::kBottom, {220.f, -110.f}, buttonSize, 48.f);
     // The safe answer first: Enter on a dialog that just came up never leaves the game.
     d.focus->main = d.dismiss;
