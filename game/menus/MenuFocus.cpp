@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/DialogKeys.h"
 
 namespace kitefight {
 
@@ -55,6 +56,19 @@ void AnswerEverything() {
     for (const Direction& d : kDirections) TakePress(d.key, d.button);
     TakeAnyPress(kSubmitKeys, GamepadButton::South);
     TakeAnyPress(kBackKeys, GamepadButton::East);
+}
+
+// While a dialog with keys of its own is up, the presses it does not use are nobody's: they must not
+// act on the panel once the dialog has gone.
+void AnswerUnclaimed() {
+    auto& devices = engine::InputDevices::Current();
+    auto answer = [&devices](Key key, GamepadButton button) {
+        if (!DialogKeys::Claims(key)) devices.keyboard.AnswerPresses(key);
+        if (!DialogKeys::Claims(button)) devices.gamepad.AnswerPresses(button);
+    };
+    for (const Direction& d : kDirections) answer(d.key, d.button);
+    for (Key key : kSubmitKeys) answer(key, GamepadButton::South);
+    for (Key key : kBackKeys) answer(key, GamepadButton::East);
 }
 
 Vector2 CentreOf(const engine::Button& button) {
@@ -150,7 +164,12 @@ Vector2 MenuFocus::StickDirection() {
 }
 
 void MenuFocus::Update() {
+    // A dialog with keys of its own (DialogKeys) up over the menu takes them.
     if (Top() != this) return;
+    if (DialogKeys::Top() != nullptr) {
+        AnswerUnclaimed();
+        return;
+    }
     if (_focused != nullptr && !TakesClick(_focused)) {
         if (engine::Button* nearest = Nearest(CentreOf(*_focused), {})) Focus(nearest);
     }

@@ -23,7 +23,8 @@ namespace kitefight {
 // The focus starts on `main` each time the panel comes up, and skips buttons that would not take a
 // click; when the focused button stops taking clicks (a carousel's end), the focus moves to the
 // nearest one that does. When panels are up one above another (an overlay dialog over its panel), the
-// one that came up last hears the keys. A press answered here is answered for every reader, and
+// one that came up last hears the keys; a dialog with keys of its own (DialogKeys) up over the menu
+// hears them before any panel. A press answered here is answered for every reader, and
 // presses made before the panel came up do not act on it.
 class MenuFocus : public engine::Component {
 public:

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/content/scenes/UiKit.h"
 #include "game/menus/MenuFocus.h"
+#include "game/ui/DialogKeys.h"
 #include "support/CaseName.h"
 #include "support/FreshServices.h"
 
@@ -218,6 +219,28 @@ TEST_F(MenuFocusTest, TheOverlayThatCameUpLastHearsTheKeys) {
     KeyTap(Key::Enter);
     Tick();
     EXPECT_EQ(clicks["Middle"], 1);
+}
+
+TEST_F(MenuFocusTest, ADialogWithKeysOfItsOwnTakesThemFirst) {
+    Open();
+    engine::GameObject& dialog = scene->CreateObject("SettingsDialog");
+    dialog.SetActive(false);
+    auto& close = dialog.CreateChild("Close").AddComponent<engine::Button>();
+    int closes = 0;
+    close.onClick.Add(&closes, [&closes, &dialog] {
+        ++closes;
+        dialog.SetActive(false);
+    });
+    dialog.AddComponent<DialogKeys>().cancel = &close;
+    dialog.SetActive(true);
+    Tick();
+    KeyTap(Key::Escape);
+    KeyTap(Key::RightArrow);
+    Tick();
+    EXPECT_EQ(closes, 1);
+    Tick();
+    EXPECT_TRUE(clicks.empty()) << "Escape closed the dialog, not the panel";
+    EXPECT_EQ(Focused(), "Middle") << "presses made while the dialog was up stay with it";
 }
 
 }  // namespace
