@@ -15,9 +15,11 @@
 #include "game/audio/AudioCueSO.h"
 #include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameplayScene.h"
+#include "game/content/scenes/MenuScene.h"
 #include "game/content/scenes/SandboxScene.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayTuningSO.h"
+#include "game/content/tables/MenuTuningSO.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/EnvironmentSO.h"
 #include "game/core/GameAssets.h"
@@ -62,6 +64,7 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
 
     CreateCatalogue(reg);
     reg.Create<GameplayTuningSO>(assets::GameplayTuning);
+    reg.Create<MenuTuningSO>(assets::MenuTuning);
 
     auto& analytics = reg.Create<AnalyticsAsset>("Analytics");
     analytics.sink = std::make_unique<JsonLinesAnalytics>();
@@ -94,6 +97,7 @@ std::string InstallContent(engine::World& world, const ContentOptions& options) 
     world.scenes().Register(scenes::Startup, nullptr);
     world.scenes().Register(scenes::Gameplay, BuildGameplayScene);
     world.scenes().Register(scenes::Sandbox, BuildSandboxScene);
+    world.scenes().Register(scenes::Menu, BuildMenuScene);
 
     ChooseDefaultItems(reg, options.level.value_or(0));
     if (options.startScene) return *options.startScene;
