@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/content/pictures/PictureName.h"
+#include "game/content/scenes/AdService.h"
+#include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/content/scenes/MenuParts.h"
 #include "game/content/tables/Catalogue.h"
@@ -41,9 +43,17 @@ void BuildMenuScene(engine::Scene& scene) {
     const MenuParts parts = BuildMenuParts(scene, reg, assets);
     WireMenu(parts, assets);
 
-    // NOTE: the menu's sound goes here: the jukebox (BuildJukebox from AudioRig.h) as a scene root, and
-    // the sound settings dialog, whose open button belongs in parts.main.settingsSlot.
-    // NOTE: the analytics start-up (GAInitializer) goes here too, as a root object of this scene.
+    // Sound: the menu's audio player asks for the menu theme when the scene is ready; the jukebox
+    // offers the other tracks; the sound settings open from the main panel's top right.
+    engine::GameObject& canvas = *parts.canvas.canvas;
+    AudioPlayer& audioPlayer = BuildAudioPlayer(canvas, reg, &reg.Get<GameSceneSO>(assets::MainMenuSceneSO));
+    BuildJukebox(canvas, reg, audioPlayer, {1.f, 1.f}, {-230.f, -110.f});
+    const VolumeDialogParts volume = BuildVolumeDialog(canvas, reg);
+    BuildVolumeButton(*parts.main.settingsSlot, reg, volume, "MenuSoundButton", {0.5f, 0.5f}, {-40.f, 0.f},
+                      {240.f, 110.f});
+
+    // Analytics start here: after the privacy consent, before the first level.
+    BuildAnalyticsStart(scene.CreateObject("GAInitializer"), reg);
 }
 
 }  // namespace kitefight

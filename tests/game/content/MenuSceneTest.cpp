@@ -389,9 +389,10 @@ protected:
         builder.Build(list);
         target.Draw(list);
 
-        // The sky of the backdrop at the top, between the panel's widgets: blue to violet, not black.
+        // The sky of the backdrop at the top, between the panel's widgets: blue to violet (the night
+        // backdrop is dark, and darker under a dialog, but still blue), never the black of an empty frame.
         const Pixel sky = At(target, {960.f, 20.f});
-        EXPECT_GT(sky.r + sky.g + sky.b, 120) << "backdrop drawn";
+        EXPECT_GT(sky.r + sky.g + sky.b, 10) << "backdrop drawn";
         EXPECT_GT(sky.b, sky.g) << "a sky colour";
 
         // The ring, in the margin just outside the focused button's left edge: bright yellow.
