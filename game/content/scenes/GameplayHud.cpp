@@ -239,6 +239,7 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
     const DimmedPanelParts pause = DimmedPanel(reg, canvas, "PausePanel", "Paused", {1000.f, 520.f});
     panels.pausePanel = pause.root;
     GameObject& pauseBox = *pause.box;
+    panels.pauseBox = &pauseBox;
     panels.resume =
         &PanelButton(reg, pauseBox, "ResumeButton", "Resume", P::Icon::Play, kButtonGreen, {0.f, -250.f});
     panels.pauseRestart = &PanelButton(reg, pauseBox, "PauseRestartButton", "Restart", P::Icon::Restart,
