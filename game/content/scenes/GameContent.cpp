@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
@@ -16,12 +17,16 @@
 #include "game/audio/AudioConfigurationSO.h"
 #include "game/audio/AudioCueSO.h"
 #include "game/content/scenes/GameplayScene.h"
+#include "game/content/scenes/MainMenuScene.h"
+#include "game/content/scenes/PersistentManagersScene.h"
 #include "game/content/scenes/SandboxScene.h"
+#include "game/content/scenes/StartupScene.h"
 #include "game/content/sounds/Sounds.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayTuningSO.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/EnvironmentSO.h"
+#include "game/core/FloatVariableSO.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSceneSO.h"
 #include "game/core/InputReader.h"
@@ -48,8 +53,9 @@ void Cue(engine::AssetRegistry& reg, const char* name, const char* clipName, boo
 
 void CreateDataAssets(engine::AssetRegistry& reg) {
     CreateChannelAssets(reg);
-    reg.Create<DataControllerSO>(assets::DataController);
+    auto& data = reg.Create<DataControllerSO>(assets::DataController);
     reg.Create<InputReader>(assets::InputReaderAsset);
+    reg.Create<SaveSystem>(assets::SaveSystemAsset)._playerData = &data;
 
     // Sounds and cues.
     Sounds::FightLoop(reg, "Sfx_FightLoop");
@@ -74,6 +80,9 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     gameplay.musicTrack = &music;
     auto& menu = reg.Create<GameSceneSO>(assets::MainMenuSceneSO);
     menu.sceneName = scenes::MainMenu;
+    reg.Create<GameSceneSO>(assets::PersistentManagersSceneSO).sceneName = scenes::PersistentManagers;
+    reg.Create<GameSceneSO>(assets::SandboxSceneSO).sceneName = scenes::Sandbox;
+    reg.Create<FloatVariableSO>(assets::SceneLoadProgress);
 
     // Shared materials: the environment set-up recolours them for every object that uses them.
     reg.Create<engine::Material>(assets::GroundMaterial, engine::Color{0.36f, 0.55f, 0.27f, 1.f});
@@ -90,7 +99,16 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     analytics.sink = std::make_unique<JsonLinesAnalytics>();
 }
 
-// Until the menus exist, a direct start picks the first kite, reel and environment.
+// The scene descriptor of a content scene a developer start may go to; null for any other name.
+GameSceneSO* ContentSceneNamed(engine::AssetRegistry& reg, std::string_view name) {
+    for (const char* asset : {assets::MainMenuSceneSO, assets::GameplaySceneSO, assets::SandboxSceneSO}) {
+        GameSceneSO& scene = reg.Get<GameSceneSO>(asset);
+        if (scene.sceneName == name) return &scene;
+    }
+    return nullptr;
+}
+
+// Until the item screens exist, every start picks the first kite, reel and environment.
 void ChooseDefaultItems(engine::AssetRegistry& reg, int level) {
     Catalogue& catalogue = CreateCatalogue(reg);
     auto& data = reg.Get<DataControllerSO>(assets::DataController);
@@ -113,14 +131,27 @@ std::string InstallContent(engine::World& world, const ContentOptions& options) 
         engine::Layers::Define(EnemyKiteString::kLayerName);
     if (!reg.Find<DataControllerSO>(assets::DataController)) CreateDataAssets(reg);
 
+    GameSceneSO* developerScene = nullptr;
+    if (options.startScene || options.level) {
+        const std::string name = options.startScene.value_or(scenes::Gameplay);
+        // Starting "in" the start-up scene is the ordinary start.
+        if (name != scenes::Startup) {
+            developerScene = ContentSceneNamed(reg, name);
+            if (developerScene == nullptr) return {};
+        }
+    }
+
     // Build order: the start-up scene first.
-    world.scenes().Register(scenes::Startup, nullptr);
+    world.scenes().Register(scenes::Startup, [developerScene](engine::Scene& scene) {
+        BuildStartupScene(scene, developerScene);
+    });
+    world.scenes().Register(scenes::PersistentManagers, BuildPersistentManagersScene);
+    world.scenes().Register(scenes::MainMenu, BuildMainMenuScene);
     world.scenes().Register(scenes::Gameplay, BuildGameplayScene);
     world.scenes().Register(scenes::Sandbox, BuildSandboxScene);
 
     ChooseDefaultItems(reg, options.level.value_or(0));
-    if (options.startScene) return *options.startScene;
-    return options.windowed ? scenes::Gameplay : scenes::Startup;
+    return scenes::Startup;
 }
 
 DataControllerSO* FindPlayerData(engine::World& world) {

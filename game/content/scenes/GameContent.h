@@ -16,19 +16,22 @@ class DataControllerSO;
 // Scene names, as registered in build order.
 namespace scenes {
 inline constexpr const char* Startup = "Startup";
+inline constexpr const char* PersistentManagers = "PersistentManagers";
+inline constexpr const char* MainMenu = "MainMenu";
 inline constexpr const char* Gameplay = "Gameplay";
 inline constexpr const char* Sandbox = "Sandbox";
-inline constexpr const char* MainMenu = "MainMenu";
 }  // namespace scenes
 
 struct ContentOptions {
-    std::optional<std::string> startScene;  // developer option: start straight in this scene
-    std::optional<int> level;               // level index for a direct start in the gameplay scene
-    bool windowed = false;                  // a window is open (the default start differs)
+    // Developer option: after the persistent managers have read the save, go straight to this
+    // content scene (no consent question) instead of the menu. A level alone means the gameplay scene.
+    std::optional<std::string> startScene;
+    std::optional<int> level;  // level index for a direct start in the gameplay scene
 };
 
 // Creates every data asset (channels, player data, items, pictures, sounds) and registers every scene
-// with the world. Returns the name of the scene to open first.
+// with the world. Returns the name of the scene to open first (the start-up scene), or an empty
+// string when the developer start names no content scene of the build.
 std::string InstallContent(engine::World& world, const ContentOptions& options);
 
 // The player data asset of the run (null before InstallContent).
@@ -45,8 +48,12 @@ void ForgetGameFiles();
 namespace assets {
 inline constexpr const char* DataController = "DataController";
 inline constexpr const char* InputReaderAsset = "InputReader";
+inline constexpr const char* SaveSystemAsset = "SaveSystem";
 inline constexpr const char* GameplaySceneSO = "GameplayScene";
 inline constexpr const char* MainMenuSceneSO = "MainMenuScene";
+inline constexpr const char* PersistentManagersSceneSO = "PersistentManagersScene";
+inline constexpr const char* SandboxSceneSO = "SandboxScene";
+inline constexpr const char* SceneLoadProgress = "SceneLoadProgress";
 inline constexpr const char* GroundMaterial = "GroundMaterial";
 inline constexpr const char* EnvironmentMaterial = "EnvironmentMaterial";
 inline constexpr const char* PlayerReelMaterial = "PlayerReelMaterial";
