@@ -143,6 +143,7 @@ int RunGame(const std::vector<std::string>& args) {
         ContentOptions content;
         content.startScene = options.scene;
         content.level = options.level;
+        content.deferContentAssets = true;
         const std::string firstScene = InstallContent(world, content);
         if (firstScene.empty()) {
             std::fprintf(stderr, "kitefight: unknown scene '%s'\n", options.scene.value_or("").c_str());

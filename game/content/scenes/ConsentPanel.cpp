@@ -24,8 +24,15 @@ const Color kAcceptGreen{0.20f, 0.62f, 0.32f, 1.f};
 const Color kDeclineGrey{0.42f, 0.44f, 0.52f, 1.f};
 const Color kLinkBlue{0.20f, 0.42f, 0.80f, 1.f};
 
+// The panel is part of the start-up scene, whose first frame should come at once: its pictures are
+// painted at half their drawn size (plain rounded shapes scale up without showing it).
+constexpr int kPictureScale = 2;
+
 engine::Sprite* ButtonSprite(engine::AssetRegistry& reg, const char* name, int w, int h, Color fill) {
-    return P::Panel(reg, name, w, h, static_cast<float>(h) * 0.5f, fill, Color{1.f, 1.f, 1.f, 0.9f}, 4.f);
+    const int pw = w / kPictureScale;
+    const int ph = h / kPictureScale;
+    return P::Panel(reg, name, pw, ph, static_cast<float>(ph) * 0.5f, fill, Color{1.f, 1.f, 1.f, 0.9f},
+                    4.f / kPictureScale);
 }
 }  // namespace
 
@@ -36,7 +43,8 @@ ConsentPanelParts BuildConsentPanel(engine::AssetRegistry& reg, GameObject& canv
     ui::Picture(panel, nullptr, Color{0.f, 0.f, 0.f, 0.55f});
 
     GameObject& box = ui::Node(panel, "PrivacyPolicyBox", ui::kCentre, {0.f, 70.f}, {1240.f, 680.f});
-    ui::Picture(box, P::Panel(reg, "Panel_Consent", 1240, 680, 36.f, kPanelFill, kPanelBorder, 5.f));
+    ui::Picture(box, P::Panel(reg, "Panel_Consent", 1240 / kPictureScale, 680 / kPictureScale,
+                              36.f / kPictureScale, kPanelFill, kPanelBorder, 5.f / kPictureScale));
     ui::Label(box, "PrivacyPolicyTitle", "Your privacy", ui::kTop, {0.f, 90.f}, {1100.f, 100.f}, 76.f, kGold,
               true);
     ui::Label(box, "PrivacyPolicyText",

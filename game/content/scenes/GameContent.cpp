@@ -44,11 +44,9 @@ struct AnalyticsAsset : engine::Asset {
     std::unique_ptr<Analytics> sink;
 };
 
-// A cue of one synthesised clip.
-void Cue(engine::AssetRegistry& reg, const char* name, const char* clipName, bool looping) {
-    auto& cue = reg.Create<AudioCueSO>(name);
-    cue.looping = looping;
-    cue.audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>(clipName));
+// Gives a cue its one synthesised clip.
+void GiveClip(engine::AssetRegistry& reg, const char* cueName, const char* clipName) {
+    reg.Get<AudioCueSO>(cueName).audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>(clipName));
 }
 
 void CreateDataAssets(engine::AssetRegistry& reg) {
@@ -57,18 +55,11 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     reg.Create<InputReader>(assets::InputReaderAsset);
     reg.Create<SaveSystem>(assets::SaveSystemAsset)._playerData = &data;
 
-    // Sounds and cues.
-    Sounds::FightLoop(reg, "Sfx_FightLoop");
-    Sounds::Snip(reg, "Sfx_Snip");
-    Sounds::Drop(reg, "Sfx_Drop");
-    Sounds::Tune(reg, "Music_Gameplay", 0);
-    Sounds::Tune(reg, "Music_Menu", 1);
+    // Cues; their clips come with the sounds (CreateSoundsAndPictures).
     auto& music = reg.Create<AudioCueSO>("GameplayMusic");
     music.looping = true;
-    music.audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>("Music_Gameplay"));
-    Cue(reg, assets::DuringPeechaSFX, "Sfx_FightLoop", false);
-    Cue(reg, assets::PeechaWonSFX, "Sfx_Snip", false);
-    Cue(reg, assets::PeechaLostSFX, "Sfx_Drop", false);
+    for (const char* cue : {assets::DuringPeechaSFX, assets::PeechaWonSFX, assets::PeechaLostSFX})
+        reg.Create<AudioCueSO>(cue).looping = false;
     auto& musicConfig = reg.Create<AudioConfigurationSO>(assets::MusicConfig);
     musicConfig.SpatialBlend = 0.f;
     musicConfig.Volume = 0.6f;
@@ -92,7 +83,6 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     // The glow of an enemy string the player's string can reach.
     reg.Create<engine::Material>(assets::ReachableStringMaterial, engine::Color{1.f, 0.8f, 0.2f, 1.f});
 
-    CreateCatalogue(reg);
     reg.Create<GameplayTuningSO>(assets::GameplayTuning);
 
     auto& analytics = reg.Create<AnalyticsAsset>("Analytics");
@@ -108,14 +98,32 @@ GameSceneSO* ContentSceneNamed(engine::AssetRegistry& reg, std::string_view name
     return nullptr;
 }
 
-// Until the item screens exist, every start picks the first kite, reel and environment.
-void ChooseDefaultItems(engine::AssetRegistry& reg, int level) {
+// The sounds and the pictures of the items: what takes time to make. Until the item screens exist,
+// every start picks the first kite, reel and environment.
+void CreateSoundsAndPictures(engine::AssetRegistry& reg) {
+    Sounds::FightLoop(reg, "Sfx_FightLoop");
+    Sounds::Snip(reg, "Sfx_Snip");
+    Sounds::Drop(reg, "Sfx_Drop");
+    Sounds::Tune(reg, "Music_Gameplay", 0);
+    Sounds::Tune(reg, "Music_Menu", 1);
+    GiveClip(reg, "GameplayMusic", "Music_Gameplay");
+    GiveClip(reg, assets::DuringPeechaSFX, "Sfx_FightLoop");
+    GiveClip(reg, assets::PeechaWonSFX, "Sfx_Snip");
+    GiveClip(reg, assets::PeechaLostSFX, "Sfx_Drop");
+
     Catalogue& catalogue = CreateCatalogue(reg);
     auto& data = reg.Get<DataControllerSO>(assets::DataController);
     data.selectedKite = catalogue.kites.front()->sprite;
     data.selectedReelColor = catalogue.reels.front()->reelColor;
     data.selectedEnvironment = catalogue.environments.front();
-    data.selectedLevel = level;
+}
+
+// A scene builder that has the sounds and pictures made first (once per run).
+engine::SceneManager::Builder WithContentAssets(void (*build)(engine::Scene&)) {
+    return [build](engine::Scene& scene) {
+        EnsureContentAssets(engine::World::Current().assets());
+        build(scene);
+    };
 }
 
 }  // namespace
@@ -145,13 +153,20 @@ std::string InstallContent(engine::World& world, const ContentOptions& options) 
     world.scenes().Register(scenes::Startup, [developerScene](engine::Scene& scene) {
         BuildStartupScene(scene, developerScene);
     });
-    world.scenes().Register(scenes::PersistentManagers, BuildPersistentManagersScene);
-    world.scenes().Register(scenes::MainMenu, BuildMainMenuScene);
-    world.scenes().Register(scenes::Gameplay, BuildGameplayScene);
-    world.scenes().Register(scenes::Sandbox, BuildSandboxScene);
+    // The persistent managers come in right after the first frame and make the rest of the content;
+    // a scene loaded on its own (tests, benchmarks) makes it too.
+    world.scenes().Register(scenes::PersistentManagers, WithContentAssets(BuildPersistentManagersScene));
+    world.scenes().Register(scenes::MainMenu, WithContentAssets(BuildMainMenuScene));
+    world.scenes().Register(scenes::Gameplay, WithContentAssets(BuildGameplayScene));
+    world.scenes().Register(scenes::Sandbox, WithContentAssets(BuildSandboxScene));
 
-    ChooseDefaultItems(reg, options.level.value_or(0));
+    reg.Get<DataControllerSO>(assets::DataController).selectedLevel = options.level.value_or(0);
+    if (!options.deferContentAssets) EnsureContentAssets(reg);
     return scenes::Startup;
+}
+
+void EnsureContentAssets(engine::AssetRegistry& registry) {
+    if (registry.Find<engine::AudioClip>("Sfx_FightLoop") == nullptr) CreateSoundsAndPictures(registry);
 }
 
 DataControllerSO* FindPlayerData(engine::World& world) {

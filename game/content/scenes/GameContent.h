@@ -27,12 +27,18 @@ struct ContentOptions {
     // content scene (no consent question) instead of the menu. A level alone means the gameplay scene.
     std::optional<std::string> startScene;
     std::optional<int> level;  // level index for a direct start in the gameplay scene
+    // The sounds and the item pictures take most of the start's time: when set they are made as the
+    // persistent managers come in (after the start-up scene's first frame), not here.
+    bool deferContentAssets = false;
 };
 
 // Creates every data asset (channels, player data, items, pictures, sounds) and registers every scene
 // with the world. Returns the name of the scene to open first (the start-up scene), or an empty
 // string when the developer start names no content scene of the build.
 std::string InstallContent(engine::World& world, const ContentOptions& options);
+
+// Makes the sounds and the item pictures unless they are there already.
+void EnsureContentAssets(engine::AssetRegistry& registry);
 
 // The player data asset of the run (null before InstallContent).
 DataControllerSO* FindPlayerData(engine::World& world);

@@ -1,5 +1,7 @@
 #include "game/content/scenes/StartupScene.h"
 
+#include <string>
+
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -7,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/content/pictures/Pictures.h"
 #include "game/content/scenes/ConsentPanel.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/content/scenes/UiKit.h"
@@ -36,11 +37,21 @@ StartupAssets FindStartupAssets(engine::AssetRegistry& reg) {
     return found;
 }
 
-GameObject& BuildStartupBackdrop(engine::Scene& scene, engine::AssetRegistry& reg) {
+GameObject& BuildStartupBackdrop(engine::Scene& scene) {
     GameObject& canvas = ui::Canvas(scene, "StartupCanvas", 0);
+    // Flat bands of colour only, light towards the horizon: this is the first frame a player sees, and
+    // a painted picture would delay it.
     GameObject& sky = ui::Fill(canvas, "StartupSky");
-    ui::Picture(sky, Pictures::Sky(reg, "StartupSkyPicture", Pictures::SkyKind::Day, 5)).raycastTarget =
-        false;
+    constexpr int kBands = 12;
+    const Color top{0.22f, 0.45f, 0.80f, 1.f};
+    const Color horizon{0.78f, 0.88f, 0.97f, 1.f};
+    for (int i = 0; i < kBands; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kBands - 1);
+        const float height = 1080.f / kBands;
+        GameObject& band = ui::Node(sky, "StartupSkyBand" + std::to_string(i), ui::kTop,
+                                    {0.f, height * (static_cast<float>(i) + 0.5f)}, {1920.f, height + 1.f});
+        ui::Picture(band, nullptr, Color::Lerp(top, horizon, t)).raycastTarget = false;
+    }
     ui::Label(canvas, "StartupTitle", "Kite Fight", ui::kTop, {0.f, 120.f}, {1400.f, 180.f}, 140.f,
               Color{0.12f, 0.16f, 0.35f, 1.f}, true)
         .raycastTarget = false;
@@ -67,7 +78,7 @@ void WireStartup(const StartupAssets& assets, InitializationLoader& loader,
 
 void BuildStartupScene(engine::Scene& scene, GameSceneSO* developerScene) {
     engine::AssetRegistry& reg = engine::World::Current().assets();
-    GameObject& canvas = BuildStartupBackdrop(scene, reg);
+    GameObject& canvas = BuildStartupBackdrop(scene);
     const ConsentPanelParts consent = BuildConsentPanel(reg, canvas);
     InitializationLoader& loader = BuildInitializationLoader(scene);
     WireStartup(FindStartupAssets(reg), loader, consent);

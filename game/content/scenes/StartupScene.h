@@ -28,7 +28,7 @@ struct StartupAssets {
 StartupAssets FindStartupAssets(engine::AssetRegistry& registry);
 
 // The first picture of a run: a sky and the game's name, on the canvas the consent panel shares.
-engine::GameObject& BuildStartupBackdrop(engine::Scene& scene, engine::AssetRegistry& registry);
+engine::GameObject& BuildStartupBackdrop(engine::Scene& scene);
 InitializationLoader& BuildInitializationLoader(engine::Scene& scene);
 
 // Connects the start-up component to its assets and to the consent panel's buttons.
