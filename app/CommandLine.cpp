@@ -37,8 +37,9 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR     keep the save file and other data in DIR\n"
            "  --fresh-data       start as a first run: forget the game's files in the data folder\n"
            "  --dt S             headless frame step in seconds, 0.0001 to 1 (default 1/60)\n"
-           "  --scene NAME       developer option: start straight in a scene (e.g. Gameplay)\n"
-           "  --level N          developer option: level number 0-9 for --scene Gameplay\n"
+           "  --scene NAME       developer option: after start-up, go straight to a scene (MainMenu,\n"
+           "                     Gameplay, Sandbox) without the privacy question\n"
+           "  --level N          developer option: level number 0-9 (implies --scene Gameplay)\n"
            "  --ad-fail-loads N  developer option: the first N house-ad loads fail (-1: all)\n"
            "  --ad-load-seconds S  developer option: a house-ad load takes S seconds (0-600)\n"
            "  --ad-reward-seconds S  developer option: the house ad counts down S seconds (0-600)\n";

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "app/CommandLine.h"
-#include "app/DevSceneSwitcher.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
 #include "app/SoundOutput.h"
@@ -153,17 +152,18 @@ int RunGame(const std::vector<std::string>& args) {
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
         if (desktop) desktop->AttachDevices();
 
+        // Every run opens the start-up scene; a developer start only changes where it goes.
         ContentOptions content;
         content.startScene = options.scene;
         content.level = options.level;
-        content.windowed = !options.headless;
+        content.deferContentAssets = true;
         const std::string firstScene = InstallContent(world, content);
-        ApplyHouseAdOptions(world.assets(), options);
-        DevSceneSwitcher switcher;
-        if (!world.scenes().LoadSceneNow(firstScene)) {
-            std::fprintf(stderr, "kitefight: unknown scene '%s'\n", firstScene.c_str());
+        if (firstScene.empty()) {
+            std::fprintf(stderr, "kitefight: unknown scene '%s'\n", options.scene.value_or("").c_str());
             return 2;
         }
+        ApplyHouseAdOptions(world.assets(), options);
+        world.scenes().LoadSceneNow(firstScene);
         if (runner) runner->Attach(world);
 
         int64_t frames = 0;

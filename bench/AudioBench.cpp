@@ -46,7 +46,7 @@ void BM_AudioManagerFrame(benchmark::State& state) {
         audio.SetOutput(output.get());
     }
     auto& reg = world.assets();
-    kitefight::CreateAudioAssets(reg);
+    kitefight::CreateSounds(reg);
     world.scenes().Register("PersistentManagers", [&reg](Scene& scene) {
         kitefight::BuildAudioManager(scene.CreateObject("Managers"), reg);
     });

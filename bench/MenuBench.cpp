@@ -19,10 +19,10 @@ void BM_MenuFrame(benchmark::State& state) {
     engine::World world;
     engine::EngineServices services;
     kitefight::ContentOptions options;
-    options.startScene = kitefight::scenes::Menu;
+    options.startScene = kitefight::scenes::MainMenu;
     kitefight::InstallContent(world, options);
     engine::Random::Seed(7);
-    engine::Scene* scene = world.scenes().LoadSceneNow(kitefight::scenes::Menu);
+    engine::Scene* scene = world.scenes().LoadSceneNow(kitefight::scenes::MainMenu);
     if (onLevels) {
         scene->Find("MenuCanvas/MainMenuPanel")->SetActive(false);
         scene->Find("MenuCanvas/LevelSelectionPanel")->SetActive(true);
@@ -44,10 +44,10 @@ void BM_MenuPanelSwitch(benchmark::State& state) {
     engine::World world;
     engine::EngineServices services;
     kitefight::ContentOptions options;
-    options.startScene = kitefight::scenes::Menu;
+    options.startScene = kitefight::scenes::MainMenu;
     kitefight::InstallContent(world, options);
     engine::Random::Seed(7);
-    engine::Scene* scene = world.scenes().LoadSceneNow(kitefight::scenes::Menu);
+    engine::Scene* scene = world.scenes().LoadSceneNow(kitefight::scenes::MainMenu);
     auto* play = scene->Find("MenuCanvas/MainMenuPanel/PlayMenuButton")->GetComponent<engine::Button>();
     auto* back = scene->Find("MenuCanvas/KiteSelectionPanel/KiteBackButton")->GetComponent<engine::Button>();
     for (int i = 0; i < 240; ++i) world.Tick(1.0 / 60.0);

@@ -44,7 +44,7 @@ public:
 
 // 0: the sandbox; 1: the gameplay scene on the last level (8 enemies); 2: the menu's main panel.
 const char* SceneOf(int64_t which) {
-    if (which == 2) return kitefight::scenes::Menu;
+    if (which == 2) return kitefight::scenes::MainMenu;
     return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay;
 }
 
@@ -116,7 +116,7 @@ BENCHMARK(BM_DrawGameScene_Software_640x360)
 
 // The menu's main panel at 1280x720 on the software renderer, for machines without a display.
 void BM_DrawMenu_Software_1280x720(benchmark::State& state) {
-    GameScene scene(kitefight::scenes::Menu, 0);
+    GameScene scene(kitefight::scenes::MainMenu, 0);
     engine::sdl::SdlOffscreen target(1280, 720);
     if (!target.ok()) {
         state.SkipWithError(target.error().c_str());

@@ -130,7 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "script: step 1: nested more than 64 deep"},
         HeadlessRun{
             "EndlessFile", {"--script", "/dev/zero"}, "", 2, "script: '/dev/zero' is not a regular file"},
-        HeadlessRun{"TinyFrameStep", {"--dt", "1e-300"}, R"([{"run": 1}])", 2, "--dt expects"}),
+        HeadlessRun{"TinyFrameStep", {"--dt", "1e-300"}, R"([{"run": 1}])", 2, "--dt expects"},
+        HeadlessRun{"UnknownScene", {"--scene", "Nowhere"}, "", 2, "kitefight: unknown scene 'Nowhere'"},
+        HeadlessRun{"ManagersAreNoPlaceToStart",
+                    {"--scene", "PersistentManagers"},
+                    "",
+                    2,
+                    "kitefight: unknown scene 'PersistentManagers'"},
+        HeadlessRun{"BareStartAsksForConsent",
+                    {},
+                    R"([{"until": {"active": "PrivacyPolicyPanel"}, "timeout": 5}])",
+                    0,
+                    "[info] has saved data = False"},
+        HeadlessRun{"LevelAloneStartsThatLevel",
+                    {"--level", "3"},
+                    R"([{"until": {"scene": "Gameplay"}, "timeout": 20},
+                        {"run": 0.6}, {"expect": {"text": "LevelNumText", "equals": "Level 4"}}])",
+                    0,
+                    ""}),
     [](const testing::TestParamInfo<HeadlessRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -135,7 +135,17 @@ void CreateAudioAssets(engine::AssetRegistry& reg) {
     sfxConfig.OutputAudioMixerGroup = mixer.FindGroup("SFX");
     sfxConfig.SpatialBlend = 0.f;
 
-    // Effects end by themselves: nothing in the game stops or finishes a request.
+    // The cues; their clips come with the sounds (CreateSounds). Effects end by themselves: nothing
+    // in the game stops or finishes a request.
+    for (const char* effect : {assets::ClickSFX, assets::DuringPeechaSFX, assets::PeechaWonSFX, assets::PeechaLostSFX})
+        Ensure<AudioCueSO>(reg, effect).looping = false;
+    for (const char* music :
+         {assets::MenuThemeMusic, assets::GameplayMusic, assets::SummerBreezeMusic, assets::KiteFestivalMusic})
+        Ensure<AudioCueSO>(reg, music).looping = true;
+}
+
+void CreateSounds(engine::AssetRegistry& reg) {
+    CreateAudioAssets(reg);
     Cue(reg, assets::ClickSFX, Sounds::Click(reg, "Sfx_Click"), false);
     Cue(reg, assets::DuringPeechaSFX, Sounds::FightLoop(reg, "Sfx_FightLoop"), false);
     Cue(reg, assets::PeechaWonSFX, Sounds::Snip(reg, "Sfx_Snip"), false);

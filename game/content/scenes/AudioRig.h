@@ -35,9 +35,11 @@ inline constexpr const char* KiteFestivalMusic = "KiteFestivalMusic";
 }  // namespace assets
 
 // The mixer ("Master" with "Music" and "SFX" under it, exposing "MasterVolume", "MusicVolume" and
-// "SFXVolume"), the emitter factory and pool, the game's sounds and cues, and the music and effects
+// "SFXVolume"), the emitter factory and pool, the cues (without their clips) and the music and effects
 // configurations routed to their groups. Assets that already exist are kept.
 void CreateAudioAssets(engine::AssetRegistry& registry);
+// Synthesises the game's sounds and music and gives each cue its clip (the slow part, made once).
+void CreateSounds(engine::AssetRegistry& registry);
 
 // The audio manager on a new child "AudioManager" of `parent` (in the persistent-managers scene),
 // wired to the pool, both cue channels, both volume channels and the mixer. Its pool's idle

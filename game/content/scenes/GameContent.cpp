@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -12,16 +14,20 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "game/ads/Analytics.h"
+#include "game/audio/AudioConfigurationSO.h"
 #include "game/audio/AudioCueSO.h"
 #include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameplayScene.h"
 #include "game/content/scenes/MenuScene.h"
+#include "game/content/scenes/PersistentManagersScene.h"
 #include "game/content/scenes/SandboxScene.h"
+#include "game/content/scenes/StartupScene.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayTuningSO.h"
 #include "game/content/tables/MenuTuningSO.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/EnvironmentSO.h"
+#include "game/core/FloatVariableSO.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSceneSO.h"
 #include "game/core/InputReader.h"
@@ -41,10 +47,12 @@ struct AnalyticsAsset : engine::Asset {
 
 void CreateDataAssets(engine::AssetRegistry& reg) {
     CreateChannelAssets(reg);
-    reg.Create<DataControllerSO>(assets::DataController);
+    auto& data = reg.Create<DataControllerSO>(assets::DataController);
     reg.Create<InputReader>(assets::InputReaderAsset);
+    reg.Create<SaveSystem>(assets::SaveSystemAsset)._playerData = &data;
 
-    // Sounds, cues, the mixer, the emitter pool and the audio configurations.
+    // The mixer, the emitter pool, the audio configurations and the cues; the cues' clips come with
+    // the sounds (CreateSoundsAndPictures).
     CreateAudioAssets(reg);
     auto& music = reg.Get<AudioCueSO>(assets::GameplayMusic);
 
@@ -53,6 +61,9 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     gameplay.musicTrack = &music;
     auto& menu = reg.Create<GameSceneSO>(assets::MainMenuSceneSO);
     menu.sceneName = scenes::MainMenu;
+    reg.Create<GameSceneSO>(assets::PersistentManagersSceneSO).sceneName = scenes::PersistentManagers;
+    reg.Create<GameSceneSO>(assets::SandboxSceneSO).sceneName = scenes::Sandbox;
+    reg.Create<FloatVariableSO>(assets::SceneLoadProgress);
 
     // Shared materials: the environment set-up recolours them for every object that uses them.
     reg.Create<engine::Material>(assets::GroundMaterial, engine::Color{0.36f, 0.55f, 0.27f, 1.f});
@@ -62,7 +73,6 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     // The glow of an enemy string the player's string can reach.
     reg.Create<engine::Material>(assets::ReachableStringMaterial, engine::Color{1.f, 0.8f, 0.2f, 1.f});
 
-    CreateCatalogue(reg);
     reg.Create<GameplayTuningSO>(assets::GameplayTuning);
     reg.Create<MenuTuningSO>(assets::MenuTuning);
 
@@ -70,14 +80,33 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     analytics.sink = std::make_unique<JsonLinesAnalytics>();
 }
 
-// Until the menus exist, a direct start picks the first kite, reel and environment.
-void ChooseDefaultItems(engine::AssetRegistry& reg, int level) {
+// The scene descriptor of a content scene a developer start may go to; null for any other name.
+GameSceneSO* ContentSceneNamed(engine::AssetRegistry& reg, std::string_view name) {
+    for (const char* asset : {assets::MainMenuSceneSO, assets::GameplaySceneSO, assets::SandboxSceneSO}) {
+        GameSceneSO& scene = reg.Get<GameSceneSO>(asset);
+        if (scene.sceneName == name) return &scene;
+    }
+    return nullptr;
+}
+
+// The sounds and the pictures of the items: what takes time to make. The first kite, reel and
+// environment are chosen until the player picks in the menu (a developer start keeps them).
+void CreateSoundsAndPictures(engine::AssetRegistry& reg) {
+    CreateSounds(reg);
+
     Catalogue& catalogue = CreateCatalogue(reg);
     auto& data = reg.Get<DataControllerSO>(assets::DataController);
     data.selectedKite = catalogue.kites.front()->sprite;
     data.selectedReelColor = catalogue.reels.front()->reelColor;
     data.selectedEnvironment = catalogue.environments.front();
-    data.selectedLevel = level;
+}
+
+// A scene builder that has the sounds and pictures made first (once per run).
+engine::SceneManager::Builder WithContentAssets(void (*build)(engine::Scene&)) {
+    return [build](engine::Scene& scene) {
+        EnsureContentAssets(engine::World::Current().assets());
+        build(scene);
+    };
 }
 
 }  // namespace
@@ -93,15 +122,34 @@ std::string InstallContent(engine::World& world, const ContentOptions& options) 
         engine::Layers::Define(EnemyKiteString::kLayerName);
     if (!reg.Find<DataControllerSO>(assets::DataController)) CreateDataAssets(reg);
 
-    // Build order: the start-up scene first.
-    world.scenes().Register(scenes::Startup, nullptr);
-    world.scenes().Register(scenes::Gameplay, BuildGameplayScene);
-    world.scenes().Register(scenes::Sandbox, BuildSandboxScene);
-    world.scenes().Register(scenes::Menu, BuildMenuScene);
+    GameSceneSO* developerScene = nullptr;
+    if (options.startScene || options.level) {
+        const std::string name = options.startScene.value_or(scenes::Gameplay);
+        // Starting "in" the start-up scene is the ordinary start.
+        if (name != scenes::Startup) {
+            developerScene = ContentSceneNamed(reg, name);
+            if (developerScene == nullptr) return {};
+        }
+    }
 
-    ChooseDefaultItems(reg, options.level.value_or(0));
-    if (options.startScene) return *options.startScene;
-    return options.windowed ? scenes::Gameplay : scenes::Startup;
+    // Build order: the start-up scene first.
+    world.scenes().Register(scenes::Startup, [developerScene](engine::Scene& scene) {
+        BuildStartupScene(scene, developerScene);
+    });
+    // The persistent managers come in right after the first frame and make the rest of the content;
+    // a scene loaded on its own (tests, benchmarks) makes it too.
+    world.scenes().Register(scenes::PersistentManagers, WithContentAssets(BuildPersistentManagersScene));
+    world.scenes().Register(scenes::MainMenu, WithContentAssets(BuildMenuScene));
+    world.scenes().Register(scenes::Gameplay, WithContentAssets(BuildGameplayScene));
+    world.scenes().Register(scenes::Sandbox, WithContentAssets(BuildSandboxScene));
+
+    reg.Get<DataControllerSO>(assets::DataController).selectedLevel = options.level.value_or(0);
+    if (!options.deferContentAssets) EnsureContentAssets(reg);
+    return scenes::Startup;
+}
+
+void EnsureContentAssets(engine::AssetRegistry& registry) {
+    if (registry.Find<engine::AudioClip>("Sfx_FightLoop") == nullptr) CreateSoundsAndPictures(registry);
 }
 
 DataControllerSO* FindPlayerData(engine::World& world) {

@@ -10,11 +10,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/QuadRenderer.h"
 #include "game/ads/Analytics.h"
+#include "game/ads/GameAnalytics.h"
 #include "game/audio/AudioConfigurationSO.h"
 #include "game/audio/AudioCueEventChannelSO.h"
 #include "game/audio/AudioCueSO.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/content/scenes/GameContent.h"
+#include "game/content/scenes/AdService.h"
 #include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameplayParts.h"
 #include "game/content/scenes/GameplayScissor.h"
@@ -67,7 +69,8 @@ GameplayAssets GameplayAssetsOf(engine::AssetRegistry& reg) {
     a.saveDataEventChannel = &reg.Get<VoidEventChannelSO>(assets::SaveDataChannel);
     a.PeechaWinChannel = &reg.Get<VoidEventChannelSO>(assets::PeechaWinChannel);
     a.PeechaLoseChannel = &reg.Get<VoidEventChannelSO>(assets::PeechaLoseChannel);
-    a.analytics = AnalyticsOf(reg);
+    // Events go through the analytics start-up of the menu: none is sent before it has run.
+    a.analytics = &GameAnalyticsOf(reg);
 
     a.musicConfig = &reg.Get<AudioConfigurationSO>(assets::MusicConfig);
     a.sfxConfig = &reg.Get<AudioConfigurationSO>(assets::SfxConfig);

@@ -39,7 +39,7 @@ protected:
         engine::AudioListener::SetVolume(1.f);
         engine::AudioListener::SetPause(false);
         auto& reg = world.assets();
-        CreateAudioAssets(reg);
+        CreateSounds(reg);
         mixer = &reg.Get<engine::AudioMixer>(assets::AudioMixerAsset);
         pool = &reg.Get<SoundEmitterPoolSO>(assets::SoundEmitterPool);
         sfxChannel = &reg.Get<AudioCueEventChannelSO>(assets::SFXChannel);

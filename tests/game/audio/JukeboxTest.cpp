@@ -29,7 +29,7 @@ protected:
         engine::Time::Reset();
         auto& reg = world.assets();
         data = &reg.Create<DataControllerSO>(assets::DataController);
-        CreateAudioAssets(reg);
+        CreateSounds(reg);
         sceneReady = &reg.Get<VoidEventChannelSO>(assets::SceneReadyChannel);
         reg.Get<AudioCueEventChannelSO>(assets::MusicChannel)
             .OnAudioCuePlayRequested.Add(this,

@@ -16,7 +16,7 @@ namespace {
 
 class AudioContentTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateAudioAssets(reg); }
+    void SetUp() override { CreateSounds(reg); }
     engine::AssetRegistry reg;
 };
 

@@ -31,7 +31,7 @@ protected:
         engine::Time::Reset();
         auto& reg = world.assets();
         reg.Create<DataControllerSO>(assets::DataController);
-        CreateAudioAssets(reg);
+        CreateSounds(reg);
         world.scenes().Register("PersistentManagers", [this](engine::Scene& scene) {
             manager = &BuildAudioManager(scene.CreateObject("Managers"), world.assets());
         });

@@ -67,7 +67,7 @@ protected:
         engine::Time::Reset();
         engine::InputDevices::Current().Reset();
         ContentOptions options;
-        options.startScene = scenes::Menu;
+        options.startScene = scenes::MainMenu;
         InstallContent(world, options);
         data = FindPlayerData(world);
         auto& reg = world.assets();
@@ -86,7 +86,7 @@ protected:
 
     void Load(bool invitation = false) {
         engine::Random::Seed(SeedWhereInvitation(invitation));
-        scene = world.scenes().LoadSceneNow(scenes::Menu);
+        scene = world.scenes().LoadSceneNow(scenes::MainMenu);
         ASSERT_NE(scene, nullptr);
         Tick();
     }
