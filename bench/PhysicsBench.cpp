@@ -38,6 +38,7 @@ void BM_Raycast_100Boxes(benchmark::State& state) {
 
     RaycastHit hit;
     int hits = 0;
+    physics.Raycast(ray, hit, 200.f, mask, QueryTriggerInteraction::Collide);  // the boxes are filed
     const uint64_t allocationsBefore = kf_bench::AllocationCount();
     for (auto _ : state) {
         const bool found = physics.Raycast(ray, hit, 200.f, mask, QueryTriggerInteraction::Collide);
