@@ -1,6 +1,7 @@
 #include "engine/render/FrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -69,8 +70,7 @@ public:
                 Item{0.f, 0, sequence, quad.texture, first, static_cast<uint32_t>(_out.size()) - first});
             return;
         }
-        const Vector3 view =
-            _builder._view.cameraRotation.Inverse() * (quad.sortPoint - _builder._view.cameraPosition);
+        const Vector3 view = _builder._inverseRotation * (quad.sortPoint - _builder._view.cameraPosition);
         _builder._items.push_back(Item{view.z, renderer->sortingOrder, sequence, quad.texture, first,
                                        static_cast<uint32_t>(_out.size()) - first});
     }
@@ -85,7 +85,7 @@ FrameBuilder::FrameBuilder() : _skyGradient(1, kSkyGradientRows) {}
 bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const {
     ViewVertex bufferA[kMaxClipVertices];
     ViewVertex bufferB[kMaxClipVertices];
-    const Quaternion inverse = _view.cameraRotation.Inverse();
+    const Quaternion inverse = _inverseRotation;
     for (int i = 0; i < 4; ++i) {
         const RenderVertex& corner = quad.corners[i];
         bufferA[i] = ViewVertex{inverse * (corner.position - _view.cameraPosition), corner.uv, corner.color};
@@ -100,13 +100,23 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
         {0.f, 1.f, gy, 0.f},
         {0.f, -1.f, gy, 0.f},
     };
+    // Most quads are wholly inside every plane (nothing to cut) or wholly outside one (nothing left).
+    bool inside = true;
+    for (const Plane& plane : planes) {
+        int outside = 0;
+        for (int i = 0; i < 4; ++i) outside += plane.Distance(bufferA[i].p) < 0.f ? 1 : 0;
+        if (outside == 4) return false;
+        inside = inside && outside == 0;
+    }
     ViewVertex* in = bufferA;
     ViewVertex* clipped = bufferB;
     int count = 4;
-    for (const Plane& plane : planes) {
-        count = ClipPolygon(in, count, plane, clipped);
-        if (count < 3) return false;
-        std::swap(in, clipped);
+    if (!inside) {
+        for (const Plane& plane : planes) {
+            count = ClipPolygon(in, count, plane, clipped);
+            if (count < 3) return false;
+            std::swap(in, clipped);
+        }
     }
 
     const float halfW = kReferenceWidth * 0.5f;
@@ -123,6 +133,18 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
         out.push_back(projected[i]);
         out.push_back(projected[i + 1]);
     }
+    return true;
+}
+
+bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
+    const Vector3 v = _inverseRotation * (center - _view.cameraPosition);
+    // A little slack for rounding: culling may only ever skip what could not show.
+    const float r = radius * 1.001f + 1e-4f;
+    if (v.z + r < _view.nearClipPlane || v.z - r > _view.farClipPlane) return false;
+    if ((v.x - _tanHalf.x * v.z) * _sideScale.x > r || (-v.x - _tanHalf.x * v.z) * _sideScale.x > r)
+        return false;
+    if ((v.y - _tanHalf.y * v.z) * _sideScale.y > r || (-v.y - _tanHalf.y * v.z) * _sideScale.y > r)
+        return false;
     return true;
 }
 
@@ -170,6 +192,11 @@ void FrameBuilder::Build(DrawList& list) {
         _view.nearClipPlane = std::max(camera->nearClipPlane, 1e-4f);
         _view.farClipPlane = std::max(camera->farClipPlane, _view.nearClipPlane * 1.001f);
         _tanHalf = camera->TanHalfExtents();
+        _view.tanHalf = _tanHalf;
+        _inverseRotation = _view.cameraRotation.Inverse();
+        // The view's side planes, x = +-tanX * z and y = +-tanY * z, as unit normals.
+        _sideScale = {1.f / std::sqrt(1.f + _tanHalf.x * _tanHalf.x),
+                      1.f / std::sqrt(1.f + _tanHalf.y * _tanHalf.y)};
 
         Sink background(*this, _background);
         Sink sorted(*this, _vertices);
@@ -179,6 +206,9 @@ void FrameBuilder::Build(DrawList& list) {
             Sink& sink = renderer->isBackground() ? background : sorted;
             sink.renderer = renderer;
             sink.sequence = sequence++;
+            Vector3 center;
+            float radius = 0.f;
+            if (renderer->WorldBounds(_view, center, radius) && !SphereInView(center, radius)) continue;
             renderer->Collect(_view, sink);
         }
         _lastQuadCount = background.quads + sorted.quads;

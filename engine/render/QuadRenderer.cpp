@@ -1,9 +1,22 @@
 #include "engine/render/QuadRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 
 namespace engine {
+
+bool QuadRenderer::WorldBounds(const RenderView&, Vector3& center, float& radius) const {
+    const Transform& t = transform();
+    const Vector3 scale = t.lossyScale();
+    const float width = size.x * scale.x;
+    const float height = size.y * scale.y;
+    const Vector3 middle{(0.5f - pivot.x) * width, (0.5f - pivot.y) * height, 0.f};
+    center = t.position() + t.rotation() * middle;
+    radius = 0.5f * std::sqrt(width * width + height * height);
+    return true;
+}
 
 void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
     const Transform& t = transform();
@@ -32,7 +45,8 @@ void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
             const float cv0 = v0 + dv * static_cast<float>(row), cv1 = cv0 + dv;
             const Vector3 local[4] = {{x0, y1, 0.f}, {x1, y1, 0.f}, {x1, y0, 0.f}, {x0, y0, 0.f}};
             const Vector2 uvs[4] = {{cu0, cv0}, {cu1, cv0}, {cu1, cv1}, {cu0, cv1}};
-            for (int i = 0; i < 4; ++i) quad.corners[i] = RenderVertex{position + rotation * local[i], uvs[i], tint};
+            for (int i = 0; i < 4; ++i)
+                quad.corners[i] = RenderVertex{position + rotation * local[i], uvs[i], tint};
             sink.AddQuad(quad);
         }
     }
