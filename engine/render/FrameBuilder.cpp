@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,14 @@ constexpr int kSkyGradientRows = 256;
 // while projected coordinates stay small enough for any rasteriser.
 constexpr float kGuardBand = 2.f;
 constexpr int kMaxClipVertices = 16;
+
+// Room for N values of an implicit-lifetime type, not initialised.
+template <typename T, int N>
+struct Scratch {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    T* data() { return reinterpret_cast<T*>(bytes); }
+    alignas(T) unsigned char bytes[sizeof(T) * N];
+};
 
 struct ViewVertex {
     Vector3 p;
@@ -83,8 +92,11 @@ private:
 FrameBuilder::FrameBuilder() : _skyGradient(1, kSkyGradientRows) {}
 
 bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const {
-    ViewVertex bufferA[kMaxClipVertices];
-    ViewVertex bufferB[kMaxClipVertices];
+    // Scratch that is written before it is read: left unfilled, as zeroing it cost more than the clip.
+    Scratch<ViewVertex, kMaxClipVertices> scratchA;
+    Scratch<ViewVertex, kMaxClipVertices> scratchB;
+    ViewVertex* const bufferA = scratchA.data();
+    ViewVertex* const bufferB = scratchB.data();
     const Quaternion inverse = _inverseRotation;
     for (int i = 0; i < 4; ++i) {
         const RenderVertex& corner = quad.corners[i];
@@ -100,28 +112,28 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
         {0.f, 1.f, gy, 0.f},
         {0.f, -1.f, gy, 0.f},
     };
-    // Most quads are wholly inside every plane (nothing to cut) or wholly outside one (nothing left).
-    bool inside = true;
-    for (const Plane& plane : planes) {
+    // A quad wholly outside one plane leaves nothing; it is cut only by the planes it crosses.
+    bool crosses[6] = {};
+    for (int p = 0; p < 6; ++p) {
         int outside = 0;
-        for (int i = 0; i < 4; ++i) outside += plane.Distance(bufferA[i].p) < 0.f ? 1 : 0;
+        for (int i = 0; i < 4; ++i) outside += planes[p].Distance(bufferA[i].p) < 0.f ? 1 : 0;
         if (outside == 4) return false;
-        inside = inside && outside == 0;
+        crosses[p] = outside > 0;
     }
     ViewVertex* in = bufferA;
     ViewVertex* clipped = bufferB;
     int count = 4;
-    if (!inside) {
-        for (const Plane& plane : planes) {
-            count = ClipPolygon(in, count, plane, clipped);
-            if (count < 3) return false;
-            std::swap(in, clipped);
-        }
+    for (int p = 0; p < 6; ++p) {
+        if (!crosses[p]) continue;
+        count = ClipPolygon(in, count, planes[p], clipped);
+        if (count < 3) return false;
+        std::swap(in, clipped);
     }
 
     const float halfW = kReferenceWidth * 0.5f;
     const float halfH = kReferenceHeight * 0.5f;
-    DrawVertex projected[kMaxClipVertices];
+    Scratch<DrawVertex, kMaxClipVertices> scratchProjected;
+    DrawVertex* const projected = scratchProjected.data();
     for (int i = 0; i < count; ++i) {
         const ViewVertex& v = in[i];
         const float x = halfW + v.p.x / (v.p.z * _tanHalf.x) * halfW;
