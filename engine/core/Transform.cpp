@@ -71,11 +71,13 @@ void Transform::Invalidate() {
 // The same arithmetic as composing with the parent's TransformPoint, so kept values equal freshly
 // computed ones exactly.
 void Transform::Refresh() const {
-    const Transform* p = parent();
-    if (p) {
-        const Vector3 parentScale = p->lossyScale();
-        const Quaternion parentRotation = p->rotation();
-        _worldPosition = p->position() + parentRotation * Vector3::Scale(parentScale, _localPosition);
+    const GameObject* parentObject = _owner->parent();
+    if (parentObject != nullptr) {
+        const Transform* p = &parentObject->transform();
+        if (p->_stale) p->Refresh();
+        const Vector3 parentScale = p->_worldScale;
+        const Quaternion parentRotation = p->_worldRotation;
+        _worldPosition = p->_worldPosition + parentRotation * Vector3::Scale(parentScale, _localPosition);
         _worldRotation = parentRotation * _localRotation;
         _worldScale = Vector3::Scale(parentScale, _localScale);
     } else {

@@ -79,8 +79,9 @@ public:
                 Item{0.f, 0, sequence, quad.texture, first, static_cast<uint32_t>(_out.size()) - first});
             return;
         }
-        const Vector3 view = _builder._inverseRotation * (quad.sortPoint - _builder._view.cameraPosition);
-        _builder._items.push_back(Item{view.z, renderer->sortingOrder, sequence, quad.texture, first,
+        const float depth =
+            Vector3::Dot(_builder._viewAxes[2], quad.sortPoint - _builder._view.cameraPosition);
+        _builder._items.push_back(Item{depth, renderer->sortingOrder, sequence, quad.texture, first,
                                        static_cast<uint32_t>(_out.size()) - first});
     }
 
@@ -97,10 +98,9 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
     Scratch<ViewVertex, kMaxClipVertices> scratchB;
     ViewVertex* const bufferA = scratchA.data();
     ViewVertex* const bufferB = scratchB.data();
-    const Quaternion inverse = _inverseRotation;
     for (int i = 0; i < 4; ++i) {
         const RenderVertex& corner = quad.corners[i];
-        bufferA[i] = ViewVertex{inverse * (corner.position - _view.cameraPosition), corner.uv, corner.color};
+        bufferA[i] = ViewVertex{ToView(corner.position), corner.uv, corner.color};
     }
     const float gx = _tanHalf.x * kGuardBand;
     const float gy = _tanHalf.y * kGuardBand;
@@ -148,16 +148,21 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
     return true;
 }
 
+Vector3 FrameBuilder::ToView(Vector3 world) const {
+    const Vector3 d = world - _view.cameraPosition;
+    return {Vector3::Dot(_viewAxes[0], d), Vector3::Dot(_viewAxes[1], d), Vector3::Dot(_viewAxes[2], d)};
+}
+
 bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
-    const Vector3 v = _inverseRotation * (center - _view.cameraPosition);
+    const Vector3 v = ToView(center);
     // A little slack for rounding: culling may only ever skip what could not show.
     const float r = radius * 1.001f + 1e-4f;
-    if (v.z + r < _view.nearClipPlane || v.z - r > _view.farClipPlane) return false;
-    if ((v.x - _tanHalf.x * v.z) * _sideScale.x > r || (-v.x - _tanHalf.x * v.z) * _sideScale.x > r)
-        return false;
-    if ((v.y - _tanHalf.y * v.z) * _sideScale.y > r || (-v.y - _tanHalf.y * v.z) * _sideScale.y > r)
-        return false;
-    return true;
+    // How far the centre lies outside each plane; the view is symmetric, so one side per axis.
+    // Worked out without branches: whether a renderer is seen is as good as random to a predictor.
+    const float outNearFar = std::max(_view.nearClipPlane - v.z, v.z - _view.farClipPlane);
+    const float outSideX = (std::abs(v.x) - _tanHalf.x * v.z) * _sideScale.x;
+    const float outSideY = (std::abs(v.y) - _tanHalf.y * v.z) * _sideScale.y;
+    return !(std::max(outNearFar, std::max(outSideX, outSideY)) > r);
 }
 
 void FrameBuilder::DrawSky(DrawList& list, const Camera* camera) {
@@ -205,7 +210,9 @@ void FrameBuilder::Build(DrawList& list) {
         _view.farClipPlane = std::max(camera->farClipPlane, _view.nearClipPlane * 1.001f);
         _tanHalf = camera->TanHalfExtents();
         _view.tanHalf = _tanHalf;
-        _inverseRotation = _view.cameraRotation.Inverse();
+        _viewAxes[0] = _view.cameraRotation * Vector3::Right();
+        _viewAxes[1] = _view.cameraRotation * Vector3::Up();
+        _viewAxes[2] = _view.cameraRotation * Vector3::Forward();
         // The view's side planes, x = +-tanX * z and y = +-tanY * z, as unit normals.
         _sideScale = {1.f / std::sqrt(1.f + _tanHalf.x * _tanHalf.x),
                       1.f / std::sqrt(1.f + _tanHalf.y * _tanHalf.y)};

@@ -53,10 +53,12 @@ private:
     bool ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const;
     // Whether any of the sphere can be inside the view (near and far planes included).
     bool SphereInView(Vector3 center, float radius) const;
+    // A world point in the camera's axes.
+    Vector3 ToView(Vector3 world) const;
 
     RenderView _view;
     Vector2 _tanHalf{};
-    Quaternion _inverseRotation;
+    Vector3 _viewAxes[3];  // the camera's right, up and forward in the world: rows of the view rotation
     Vector2 _sideScale{};
     std::vector<DrawVertex> _vertices;  // sorted renderers' triangles, before ordering
     std::vector<DrawVertex> _background;
