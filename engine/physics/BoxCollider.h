@@ -16,7 +16,9 @@ class PhysicsWorld;
 // A box for ray casts. `size` and `center` are in the object's local space: the box turns with the
 // object's world rotation and is scaled by its lossy scale. It is known to the physics world from
 // its Awake to its OnDestroy, and is met by queries only while the component is enabled and its
-// object is active in the hierarchy. The object's `layer` decides which masks see it.
+// object is active in the hierarchy. The object's `layer` decides which masks see it. Its world box is
+// kept until the object (or an ancestor) moves or `size` or `center` change; a world cast finds a box
+// whose size or centre changed everywhere from the next frame on (see PhysicsWorld).
 class BoxCollider : public Component {
 public:
     BoxCollider() = default;

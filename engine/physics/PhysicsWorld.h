@@ -20,9 +20,11 @@ class BoxCollider;
 // once the world has seen its colliders.
 //
 // Boxes are filed in a uniform grid by the axis-aligned box around them, so a cast looks only at the
-// boxes along its path, nearest cells first. A box is filed again when its object (or an ancestor)
-// moves, which the cast learns from the moved-transform list, and when its size or centre changed,
-// which the first cast of each frame looks for; a cast always meets a box where it is now.
+// boxes along its path, nearest cells first, and gives what testing every box would. A box is filed
+// again by the next cast after its object (or an ancestor) moves, which the cast learns from the
+// moved-transform list. size and center are plain fields that tell no one of a change, so the first
+// cast of each frame looks for changed ones; within the frame of such a change the box is met only
+// where it was filed (tested exactly there).
 class PhysicsWorld final : public WorldService {
 public:
     PhysicsWorld();
@@ -45,7 +47,7 @@ public:
 
     size_t colliderCount() const { return _colliders.size(); }
 
-    // The same query by testing every box, nearest first, for checking the grid against.
+    // The same query by testing every box in turn: slower, for checking the grid against.
     bool RaycastEveryBox(const Ray& ray, RaycastHit& hit,
                          float maxDistance = std::numeric_limits<float>::infinity(),
                          int layerMask = Layers::kAllLayers,
