@@ -8,7 +8,10 @@
 namespace engine {
 
 // A component freed without a teardown (its object never went live) still lets go of its entries.
-Component::~Component() { ReleaseConnections(false); }
+Component::~Component() {
+    ReleaseConnections(false);
+    if ((_inUpdateList || _inStartQueue) && World::HasCurrent()) World::Current().Delist(*this);
+}
 
 void callback_detail::KeepConnection(const Component& holder, const Connection& connection) {
     holder.Keep(connection);
@@ -34,6 +37,7 @@ void Component::ReleaseConnections(bool untilDisableOnly) {
 
 void Component::RunOnEnable() {
     _enabledCalled = true;
+    if (World::HasCurrent()) World::Current().Enlist(*this);
     // OnEnable may enable other components; each one's own subscriptions are told apart.
     Component* const outer = std::exchange(_enabling, this);
     OnEnable();
@@ -44,12 +48,14 @@ void Component::RunOnEnable() {
 // (a raise there, or one under way, skips it); unsubscribing there still works and finds nothing.
 void Component::RunOnDisable() {
     _enabledCalled = false;
+    if (World::HasCurrent()) World::Current().Delist(*this);
     ReleaseConnections(true);
     OnDisable();
 }
 
 void Component::RunOnDestroy() {
     _destroyed = true;
+    if (World::HasCurrent()) World::Current().Delist(*this);
     ReleaseConnections(false);
     if (_awoken) OnDestroy();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,8 @@ class Transform;
 //   Awake      once, the first time the object is active in the hierarchy
 //   OnEnable   each time the component becomes enabled on an active object
 //   Start      once, before the component's first Update
-//   Update     every frame while the component is enabled on an active object
+//   Update     every frame while the component is enabled on an active object (an override never
+//              calls Component::Update: the default one tells the world that the type has none)
 //   OnDisable  on deactivation, on destroy and on scene unload (before OnDestroy)
 //   OnDestroy  once, when the object is destroyed or its scene unloaded (only after Awake)
 //
@@ -60,7 +62,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Types that keep this one leave the frame's update lists after their first frame.
+    virtual void Update() { _defaultUpdateRan = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -90,6 +93,14 @@ private:
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyed = false;
+    bool _defaultUpdateRan = false;
+    // The world's standing lists: the update list of its type (-1: not yet known) and the slots it
+    // holds there and in the queue of components to start.
+    bool _inUpdateList = false;
+    bool _inStartQueue = false;
+    int32_t _updateList = -1;
+    uint32_t _updateSlot = 0;
+    uint32_t _startSlot = 0;
     mutable std::vector<KeptConnection> _connections;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 
@@ -21,29 +22,80 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(_localPosition) : _localPosition;
+Transform::~Transform() {
+    if (!_onMovedList) return;
+    auto& list = MovedList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::vector<Transform*>& Transform::MovedList() {
+    static std::vector<Transform*> list = [] {
+        std::vector<Transform*> reserved;
+        reserved.reserve(256);
+        return reserved;
+    }();
+    return list;
+}
+
+void Transform::QueueMoved() {
+    if (_onMovedList) return;
+    _onMovedList = true;
+    MovedList().push_back(this);
+}
+
+// A watched transform is either fresh or on the moved list: it goes stale only here, or before it was
+// first watched (Watch queues it then).
+void Transform::Watch() {
+    ++_watchers;
+    if (_stale) QueueMoved();
+}
+
+void Transform::Unwatch() {
+    assert(_watchers > 0 && "Unwatch without Watch");
+    --_watchers;
+}
+
+void Transform::ClearMoved() {
+    for (Transform* t : MovedList()) t->_onMovedList = false;
+    MovedList().clear();
+}
+
+void Transform::Invalidate() {
+    if (_stale) return;
+    _stale = true;
+    _worldVersion = _nextVersion++;
+    if (_watchers > 0) QueueMoved();
+    for (const auto& child : _owner->children()) child->transform().Invalidate();
+}
+
+// The same arithmetic as composing with the parent's TransformPoint, so kept values equal freshly
+// computed ones exactly.
+void Transform::Refresh() const {
+    const GameObject* parentObject = _owner->parent();
+    if (parentObject != nullptr) {
+        const Transform* p = &parentObject->transform();
+        if (p->_stale) p->Refresh();
+        const Vector3 parentScale = p->_worldScale;
+        const Quaternion parentRotation = p->_worldRotation;
+        _worldPosition = p->_worldPosition + parentRotation * Vector3::Scale(parentScale, _localPosition);
+        _worldRotation = parentRotation * _localRotation;
+        _worldScale = Vector3::Scale(parentScale, _localScale);
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _stale = false;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
     const Transform* p = parent();
-    _localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * _localRotation : _localRotation;
+    SetLocalPosition(p ? p->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
     const Transform* p = parent();
     SetLocalRotation(p ? p->rotation().Inverse() * worldRotation : worldRotation);
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), _localScale) : _localScale;
 }
 
 void Transform::Translate(Vector3 translation, Space relativeTo) {
@@ -66,7 +118,6 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     return Vector3::Scale(SafeInverseScale(lossyScale()), rotation().Inverse() * (worldPoint - position()));
 }
-
 
 Transform& Transform::root() { return _owner->root().transform(); }
 
@@ -106,6 +157,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             }
         }
     };
+    Invalidate();  // the placement is now relative to another parent
     if (self._parent)
         take(self._parent->_children);
     else if (self._scene)
@@ -127,7 +179,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 parentScale = target ? target->transform().lossyScale() : Vector3::One();
-        _localScale = Vector3::Scale(worldScale, SafeInverseScale(parentScale));
+        SetLocalScale(Vector3::Scale(worldScale, SafeInverseScale(parentScale)));
     }
 
     const bool nowActive = self.activeInHierarchy();

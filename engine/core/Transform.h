@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -13,31 +15,64 @@ class GameObject;
 enum class Space { Self, World };
 
 // Placement of a scene object relative to its parent (or to the world for a root object).
-// World values are computed through the parent chain on demand.
+// World values are kept: a change of local placement, or a new parent, marks this transform and
+// every one below it stale, and each is worked out again from its parent when next asked for.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *_owner; }
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Invalidate();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation.Normalized(); }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation.Normalized();
+        Invalidate();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Invalidate();
+    }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        if (_stale) Refresh();
+        return _worldPosition;
+    }
     void SetPosition(Vector3 worldPosition);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (_stale) Refresh();
+        return _worldRotation;
+    }
     void SetRotation(Quaternion worldRotation);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (_stale) Refresh();
+        return _worldScale;
+    }
+
+    // Changes whenever this transform's world placement may have changed (its own change or an
+    // ancestor's), so a cache of something derived from it can tell whether it still holds.
+    uint64_t worldVersion() const { return _worldVersion; }
+
+    // Watching (counted): while watched, this transform's first change of world placement after it
+    // was last taken off the moved list puts it on that list, once. A cache of many transforms (the
+    // physics world's boxes) reads the list instead of looking at every transform it keeps.
+    void Watch();
+    void Unwatch();
+    static const std::vector<Transform*>& moved() { return MovedList(); }
+    // Empties the moved list; its transforms are reported again on their next change.
+    static void ClearMoved();
 
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
     Vector3 up() const { return rotation() * Vector3::Up(); }
@@ -62,10 +97,26 @@ public:
     Transform* Find(std::string_view path) const;
 
 private:
+    // Marks this transform and its descendants stale. A stale transform's descendants are all stale
+    // already (a transform is refreshed only after its parent), so the walk stops at one.
+    void Invalidate();
+    void Refresh() const;
+    void QueueMoved();
+    static std::vector<Transform*>& MovedList();
+
+    static inline uint64_t _nextVersion = 1;
+
     GameObject* _owner;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1.f, 1.f, 1.f};
+    mutable Vector3 _worldPosition{};
+    mutable Quaternion _worldRotation{};
+    mutable Vector3 _worldScale{1.f, 1.f, 1.f};
+    mutable bool _stale = true;
+    bool _onMovedList = false;
+    uint32_t _watchers = 0;
+    uint64_t _worldVersion = _nextVersion++;
 };
 
 }  // namespace engine

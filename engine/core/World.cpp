@@ -13,7 +13,9 @@ namespace engine {
 World::World() {
     assert(!_current && "only one world at a time");
     _current = this;
-    _frameComponents.reserve(1024);
+    _updateLists.reserve(64);
+    _updateListSizes.reserve(64);
+    _startQueue.reserve(256);
     _destroyQueue.reserve(64);
     _destroyScratch.reserve(64);
 }
@@ -43,11 +45,77 @@ void World::RunStage(FrameStage stage) {
     for (size_t i = 0; i < _services.size(); ++i) _services[i]->OnStage(stage);
 }
 
-void World::CollectComponents(GameObject& object) {
-    if (!object.activeSelf()) return;
-    for (const auto& component : object._components)
-        if (component->_enabledCalled && !component->_destroyed) _frameComponents.push_back(component.get());
-    for (const auto& child : object._children) CollectComponents(*child);
+void World::Enlist(Component& component) {
+    if (!component._inUpdateList) {
+        if (component._updateList < 0) {
+            const std::type_info& type = typeid(component);
+            for (size_t i = 0; i < _updateLists.size() && component._updateList < 0; ++i)
+                if (*_updateLists[i].type == type) component._updateList = static_cast<int32_t>(i);
+            if (component._updateList < 0) {
+                _updateLists.push_back(UpdateList{&type, true, 0, {}});
+                component._updateList = static_cast<int32_t>(_updateLists.size() - 1);
+            }
+        }
+        auto& members = _updateLists[static_cast<size_t>(component._updateList)].members;
+        component._updateSlot = static_cast<uint32_t>(members.size());
+        members.push_back(&component);
+        component._inUpdateList = true;
+    }
+    if (!component._started && !component._inStartQueue) {
+        component._startSlot = static_cast<uint32_t>(_startQueue.size());
+        _startQueue.push_back(&component);
+        component._inStartQueue = true;
+    }
+}
+
+void World::Delist(Component& component) {
+    if (component._inUpdateList) {
+        UpdateList& list = _updateLists[static_cast<size_t>(component._updateList)];
+        list.members[component._updateSlot] = nullptr;
+        ++list.gaps;
+        component._inUpdateList = false;
+    }
+    if (component._inStartQueue) {
+        _startQueue[component._startSlot] = nullptr;
+        component._inStartQueue = false;
+    }
+}
+
+// Start of every component enabled before this point and not yet started, in the order they were
+// enabled; one disabled or destroyed by an earlier one is skipped (it left the queue).
+void World::RunStarts() {
+    const size_t count = _startQueue.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = _startQueue[i];
+        if (component == nullptr) continue;
+        _startQueue[i] = nullptr;
+        component->_inStartQueue = false;
+        if (component->_started || !component->_enabledCalled || component->_destroyed) continue;
+        component->_started = true;
+        component->Start();
+    }
+    // Those enabled during Start wait for the next frame.
+    _startQueue.erase(_startQueue.begin(), _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
+    for (size_t i = 0; i < _startQueue.size(); ++i)
+        if (_startQueue[i] != nullptr) _startQueue[i]->_startSlot = static_cast<uint32_t>(i);
+}
+
+void World::RunUpdates() {
+    // Index loops throughout: an Update may enable components, which appends to the lists.
+    for (size_t i = 0; i < _updateListSizes.size(); ++i) {
+        if (!_updateLists[i].updates) continue;
+        for (size_t j = 0; j < _updateListSizes[i]; ++j) {
+            Component* component = _updateLists[i].members[j];
+            if (component == nullptr || !component->_started || !component->_enabledCalled ||
+                component->_destroyed)
+                continue;
+            component->Update();
+            if (component->_defaultUpdateRan) {
+                _updateLists[i].updates = false;  // the type has no Update of its own
+                break;
+            }
+        }
+    }
 }
 
 void World::Tick(double realSeconds) {
@@ -60,25 +128,23 @@ void World::Tick(double realSeconds) {
 
     _scenes.Tick();
 
-    _frameComponents.clear();
-    for (const auto& scene : _scenes.loadedScenes()) {
-        if (!scene->isLive()) continue;
-        for (const auto& root : scene->roots()) CollectComponents(*root);
+    // Close the gaps left last frame, then fix this frame's membership: those enabled from here on
+    // (in Start or Update) join next frame.
+    for (UpdateList& list : _updateLists) {
+        if (list.gaps == 0) continue;
+        size_t kept = 0;
+        for (Component* component : list.members) {
+            if (component == nullptr) continue;
+            component->_updateSlot = static_cast<uint32_t>(kept);
+            list.members[kept++] = component;
+        }
+        list.members.resize(kept);
+        list.gaps = 0;
     }
-    // Start of every component not yet started, then Update; a component disabled or destroyed by an
-    // earlier one this frame is skipped.
-    for (size_t i = 0; i < _frameComponents.size(); ++i) {
-        Component* component = _frameComponents[i];
-        if (component->_started || !component->_enabledCalled || component->_destroyed) continue;
-        component->_started = true;
-        component->Start();
-    }
-    for (size_t i = 0; i < _frameComponents.size(); ++i) {
-        Component* component = _frameComponents[i];
-        if (!component->_started || !component->_enabledCalled || component->_destroyed) continue;
-        component->Update();
-    }
-    _frameComponents.clear();
+    _updateListSizes.clear();
+    for (const UpdateList& list : _updateLists) _updateListSizes.push_back(list.members.size());
+    RunStarts();
+    RunUpdates();
 
     _routines.ResumeRoutines();
     _routines.RunDelayedCalls();

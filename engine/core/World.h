@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -16,12 +17,12 @@ class Scene;
 
 // The points of a frame at which services run, in frame order.
 enum class FrameStage {
-    Devices,      // read devices (backend)
-    InputActions, // input actions turn device state into callbacks
-    UiEvents,     // pointer events reach widgets
-    Tweens,       // tweens advance (after routines and delayed calls)
-    LateUpdate,   // after destroys: bookkeeping of services
-    Draw,         // the frame is drawn
+    Devices,       // read devices (backend)
+    InputActions,  // input actions turn device state into callbacks
+    UiEvents,      // pointer events reach widgets
+    Tweens,        // tweens advance (after routines and delayed calls)
+    LateUpdate,    // after destroys: bookkeeping of services
+    Draw,          // the frame is drawn
 };
 
 // An engine service that takes part in the frame and hears of objects going inactive or away.
@@ -37,6 +38,11 @@ public:
 //
 // One Tick: devices -> input actions -> UI events -> scene loads -> Start -> Update ->
 // routines -> delayed calls -> tweens -> deferred destroys -> draw.
+//
+// Start and Update reach the components that were enabled when Start began: components enabled
+// during Start or Update join from the next frame, and one disabled or destroyed meanwhile is
+// skipped. They are kept in standing lists (one per component type) instead of being gathered from
+// the scenes every frame.
 class World {
 public:
     World();
@@ -64,6 +70,10 @@ public:
     void NotifyDeactivated(GameObject& object);
     void NotifyDestroyed(GameObject& object);
 
+    // A component joins the frame as it is enabled and leaves as it is disabled or destroyed.
+    void Enlist(Component& component);
+    void Delist(Component& component);
+
     // Runs Awake/OnEnable over a subtree that has just become active on a live scene.
     static void ActivateTree(GameObject& object, bool isChangeRoot);
     // Runs OnDisable over a subtree that has just become inactive.
@@ -86,8 +96,18 @@ public:
 
 private:
     void RunStage(FrameStage stage);
-    void CollectComponents(GameObject& object);
     void FlushDestroys();
+    void RunStarts();
+    void RunUpdates();
+
+    // The enabled components of one type, in the order they were enabled. A slot left this frame is
+    // null until the next frame closes the gaps, so indices hold while the frame runs.
+    struct UpdateList {
+        const std::type_info* type = nullptr;
+        bool updates = true;  // false once the type is known to keep the default, empty Update
+        size_t gaps = 0;
+        std::vector<Component*> members;
+    };
 
     static inline World* _current = nullptr;
     static inline int _holdDepth = 0;
@@ -96,7 +116,9 @@ private:
     RoutineScheduler _routines;
     SceneManager _scenes;
     std::vector<WorldService*> _services;
-    std::vector<Component*> _frameComponents;  // reused every frame: no allocation once warm
+    std::vector<UpdateList> _updateLists;  // by type, in the order each type was first enabled
+    std::vector<size_t> _updateListSizes;  // each list's length as the frame's Start began
+    std::vector<Component*> _startQueue;   // enabled and not yet started, in enable order
     std::vector<GameObject*> _destroyQueue;
     std::vector<GameObject*> _destroyScratch;
     int64_t _frame = 0;

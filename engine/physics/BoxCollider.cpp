@@ -34,26 +34,58 @@ void BoxCollider::Unregister() {
 
 bool BoxCollider::collides() const { return enabled() && gameObject().activeInHierarchy(); }
 
-Vector3 BoxCollider::worldCenter() const { return transform().TransformPoint(center); }
+const BoxCollider::WorldBox& BoxCollider::Box() const {
+    const Transform& t = transform();
+    // Reading the placement first brings the transform's version up to date.
+    const Vector3 position = t.position();
+    if (_boxValid && _boxVersion == t.worldVersion() && _boxSize == size && _boxCenter == center) return _box;
+    const Quaternion rotation = t.rotation();
+    const Vector3 scaled = Vector3::Scale(size, t.lossyScale());
+    _box.center = position + rotation * Vector3::Scale(t.lossyScale(), center);
+    _box.rotation = rotation;
+    _box.toLocal = rotation.Inverse();
+    _box.half = {std::abs(scaled.x) * 0.5f, std::abs(scaled.y) * 0.5f, std::abs(scaled.z) * 0.5f};
 
-Quaternion BoxCollider::worldRotation() const { return transform().rotation(); }
+    // Each world axis reaches as far as the box's turned axes project onto it.
+    const Vector3 axes[3] = {rotation * Vector3::Right(), rotation * Vector3::Up(),
+                             rotation * Vector3::Forward()};
+    const float half[3] = {_box.half.x, _box.half.y, _box.half.z};
+    Vector3 reach{};
+    for (int i = 0; i < 3; ++i) {
+        reach.x += std::abs(axes[i].x) * half[i];
+        reach.y += std::abs(axes[i].y) * half[i];
+        reach.z += std::abs(axes[i].z) * half[i];
+    }
+    const Vector3 c = _box.center;
+    const float slack =
+        1e-4f * (std::abs(c.x) + std::abs(c.y) + std::abs(c.z) + reach.x + reach.y + reach.z) + 1e-5f;
+    reach = reach + Vector3{slack, slack, slack};
+    _box.boundsMin = c - reach;
+    _box.boundsMax = c + reach;
 
-Vector3 BoxCollider::worldHalfExtents() const {
-    const Vector3 scaled = Vector3::Scale(size, transform().lossyScale());
-    return {std::abs(scaled.x) * 0.5f, std::abs(scaled.y) * 0.5f, std::abs(scaled.z) * 0.5f};
+    _boxVersion = t.worldVersion();
+    _boxSize = size;
+    _boxCenter = center;
+    _boxValid = true;
+    return _box;
 }
+
+Vector3 BoxCollider::worldCenter() const { return Box().center; }
+
+Quaternion BoxCollider::worldRotation() const { return Box().rotation; }
+
+Vector3 BoxCollider::worldHalfExtents() const { return Box().half; }
 
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     if (!(maxDistance >= 0.f)) return false;
-    const Transform& t = transform();
-    const Quaternion rotation = t.rotation();
-    const Quaternion toLocal = rotation.Inverse();
-    const Vector3 scaled = Vector3::Scale(size, t.lossyScale());
-    const float half[3] = {std::abs(scaled.x) * 0.5f, std::abs(scaled.y) * 0.5f, std::abs(scaled.z) * 0.5f};
+    const WorldBox& box = Box();
+    const Quaternion rotation = box.rotation;
+    const Quaternion toLocal = box.toLocal;
+    const float half[3] = {box.half.x, box.half.y, box.half.z};
 
     // Slab test in the box's own frame. The frame is only rotated, not scaled, so distances along
     // the local ray are world distances.
-    const Vector3 o = toLocal * (ray.origin - t.TransformPoint(center));
+    const Vector3 o = toLocal * (ray.origin - box.center);
     const Vector3 d = toLocal * ray.direction;
     const float origin[3] = {o.x, o.y, o.z};
     const float dir[3] = {d.x, d.y, d.z};

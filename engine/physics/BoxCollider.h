@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -15,7 +16,9 @@ class PhysicsWorld;
 // A box for ray casts. `size` and `center` are in the object's local space: the box turns with the
 // object's world rotation and is scaled by its lossy scale. It is known to the physics world from
 // its Awake to its OnDestroy, and is met by queries only while the component is enabled and its
-// object is active in the hierarchy. The object's `layer` decides which masks see it.
+// object is active in the hierarchy. The object's `layer` decides which masks see it. Its world box is
+// kept until the object (or an ancestor) moves or `size` or `center` change; a world cast finds a box
+// whose size or centre changed everywhere from the next frame on (see PhysicsWorld).
 class BoxCollider : public Component {
 public:
     BoxCollider() = default;
@@ -43,9 +46,36 @@ protected:
 
 private:
     friend class PhysicsWorld;
+
+    // The box in world space, and the axis-aligned box around it (a little wider, for rounding).
+    struct WorldBox {
+        Vector3 center;
+        Quaternion rotation;
+        Quaternion toLocal;
+        Vector3 half;
+        Vector3 boundsMin;
+        Vector3 boundsMax;
+    };
+    const WorldBox& Box() const;
     void Unregister();
 
     PhysicsWorld* _world = nullptr;  // the world it registered with, until either goes away
+    mutable WorldBox _box{};
+    mutable uint64_t _boxVersion = 0;  // the transform's worldVersion the box was worked out at
+    mutable Vector3 _boxSize{};
+    mutable Vector3 _boxCenter{};
+    mutable bool _boxValid = false;
+
+    // The physics world's bookkeeping: registration order (ties go to the earlier box), the grid
+    // cells it was filed under, and the last query that looked at it.
+    uint64_t _order = 0;
+    int _cellMin[3]{};
+    int _cellMax[3]{};
+    bool _filed = false;
+    bool _oversized = false;
+    Vector3 _filedSize{};
+    Vector3 _filedCenter{};
+    uint32_t _queryStamp = 0;
 };
 
 }  // namespace engine

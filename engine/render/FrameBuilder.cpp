@@ -1,6 +1,8 @@
 #include "engine/render/FrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -17,6 +19,14 @@ constexpr int kSkyGradientRows = 256;
 // while projected coordinates stay small enough for any rasteriser.
 constexpr float kGuardBand = 2.f;
 constexpr int kMaxClipVertices = 16;
+
+// Room for N values of an implicit-lifetime type, not initialised.
+template <typename T, int N>
+struct Scratch {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    T* data() { return reinterpret_cast<T*>(bytes); }
+    alignas(T) unsigned char bytes[sizeof(T) * N];
+};
 
 struct ViewVertex {
     Vector3 p;
@@ -69,9 +79,9 @@ public:
                 Item{0.f, 0, sequence, quad.texture, first, static_cast<uint32_t>(_out.size()) - first});
             return;
         }
-        const Vector3 view =
-            _builder._view.cameraRotation.Inverse() * (quad.sortPoint - _builder._view.cameraPosition);
-        _builder._items.push_back(Item{view.z, renderer->sortingOrder, sequence, quad.texture, first,
+        const float depth =
+            Vector3::Dot(_builder._viewAxes[2], quad.sortPoint - _builder._view.cameraPosition);
+        _builder._items.push_back(Item{depth, renderer->sortingOrder, sequence, quad.texture, first,
                                        static_cast<uint32_t>(_out.size()) - first});
     }
 
@@ -83,12 +93,14 @@ private:
 FrameBuilder::FrameBuilder() : _skyGradient(1, kSkyGradientRows) {}
 
 bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const {
-    ViewVertex bufferA[kMaxClipVertices];
-    ViewVertex bufferB[kMaxClipVertices];
-    const Quaternion inverse = _view.cameraRotation.Inverse();
+    // Scratch that is written before it is read: left unfilled, as zeroing it cost more than the clip.
+    Scratch<ViewVertex, kMaxClipVertices> scratchA;
+    Scratch<ViewVertex, kMaxClipVertices> scratchB;
+    ViewVertex* const bufferA = scratchA.data();
+    ViewVertex* const bufferB = scratchB.data();
     for (int i = 0; i < 4; ++i) {
         const RenderVertex& corner = quad.corners[i];
-        bufferA[i] = ViewVertex{inverse * (corner.position - _view.cameraPosition), corner.uv, corner.color};
+        bufferA[i] = ViewVertex{ToView(corner.position), corner.uv, corner.color};
     }
     const float gx = _tanHalf.x * kGuardBand;
     const float gy = _tanHalf.y * kGuardBand;
@@ -100,18 +112,28 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
         {0.f, 1.f, gy, 0.f},
         {0.f, -1.f, gy, 0.f},
     };
+    // A quad wholly outside one plane leaves nothing; it is cut only by the planes it crosses.
+    bool crosses[6] = {};
+    for (int p = 0; p < 6; ++p) {
+        int outside = 0;
+        for (int i = 0; i < 4; ++i) outside += planes[p].Distance(bufferA[i].p) < 0.f ? 1 : 0;
+        if (outside == 4) return false;
+        crosses[p] = outside > 0;
+    }
     ViewVertex* in = bufferA;
     ViewVertex* clipped = bufferB;
     int count = 4;
-    for (const Plane& plane : planes) {
-        count = ClipPolygon(in, count, plane, clipped);
+    for (int p = 0; p < 6; ++p) {
+        if (!crosses[p]) continue;
+        count = ClipPolygon(in, count, planes[p], clipped);
         if (count < 3) return false;
         std::swap(in, clipped);
     }
 
     const float halfW = kReferenceWidth * 0.5f;
     const float halfH = kReferenceHeight * 0.5f;
-    DrawVertex projected[kMaxClipVertices];
+    Scratch<DrawVertex, kMaxClipVertices> scratchProjected;
+    DrawVertex* const projected = scratchProjected.data();
     for (int i = 0; i < count; ++i) {
         const ViewVertex& v = in[i];
         const float x = halfW + v.p.x / (v.p.z * _tanHalf.x) * halfW;
@@ -124,6 +146,23 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
         out.push_back(projected[i + 1]);
     }
     return true;
+}
+
+Vector3 FrameBuilder::ToView(Vector3 world) const {
+    const Vector3 d = world - _view.cameraPosition;
+    return {Vector3::Dot(_viewAxes[0], d), Vector3::Dot(_viewAxes[1], d), Vector3::Dot(_viewAxes[2], d)};
+}
+
+bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
+    const Vector3 v = ToView(center);
+    // A little slack for rounding: culling may only ever skip what could not show.
+    const float r = radius * 1.001f + 1e-4f;
+    // How far the centre lies outside each plane; the view is symmetric, so one side per axis.
+    // Worked out without branches: whether a renderer is seen is as good as random to a predictor.
+    const float outNearFar = std::max(_view.nearClipPlane - v.z, v.z - _view.farClipPlane);
+    const float outSideX = (std::abs(v.x) - _tanHalf.x * v.z) * _sideScale.x;
+    const float outSideY = (std::abs(v.y) - _tanHalf.y * v.z) * _sideScale.y;
+    return !(std::max(outNearFar, std::max(outSideX, outSideY)) > r);
 }
 
 void FrameBuilder::DrawSky(DrawList& list, const Camera* camera) {
@@ -170,6 +209,13 @@ void FrameBuilder::Build(DrawList& list) {
         _view.nearClipPlane = std::max(camera->nearClipPlane, 1e-4f);
         _view.farClipPlane = std::max(camera->farClipPlane, _view.nearClipPlane * 1.001f);
         _tanHalf = camera->TanHalfExtents();
+        _view.tanHalf = _tanHalf;
+        _viewAxes[0] = _view.cameraRotation * Vector3::Right();
+        _viewAxes[1] = _view.cameraRotation * Vector3::Up();
+        _viewAxes[2] = _view.cameraRotation * Vector3::Forward();
+        // The view's side planes, x = +-tanX * z and y = +-tanY * z, as unit normals.
+        _sideScale = {1.f / std::sqrt(1.f + _tanHalf.x * _tanHalf.x),
+                      1.f / std::sqrt(1.f + _tanHalf.y * _tanHalf.y)};
 
         Sink background(*this, _background);
         Sink sorted(*this, _vertices);
@@ -179,6 +225,9 @@ void FrameBuilder::Build(DrawList& list) {
             Sink& sink = renderer->isBackground() ? background : sorted;
             sink.renderer = renderer;
             sink.sequence = sequence++;
+            Vector3 center;
+            float radius = 0.f;
+            if (renderer->WorldBounds(_view, center, radius) && !SphereInView(center, radius)) continue;
             renderer->Collect(_view, sink);
         }
         _lastQuadCount = background.quads + sorted.quads;

@@ -16,7 +16,8 @@ class Camera;
 //   1. the sky (RenderSettings::skybox) over the whole frame, or the main camera's background
 //      colour (black without a camera);
 //   2. the background renderers (the ground);
-//   3. every other enabled renderer seen by Camera::main(), clipped to the view (near and far
+//   3. every other enabled renderer seen by Camera::main() (those whose bounds lie wholly outside
+//      the view are skipped before they emit anything), clipped to the view (near and far
 //      planes included), projected to the 1920x1080 frame and drawn back to front: farthest depth
 //      first, then lower sortingOrder first, then the order the renderers were enabled;
 //   4. every OverlayDrawer, lowest overlayOrder first (ties in registration order).
@@ -50,9 +51,15 @@ private:
     void DrawSky(DrawList& list, const Camera* camera);
     // Clips a world quad to the view and appends its triangles to `out`; false when nothing is left.
     bool ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const;
+    // Whether any of the sphere can be inside the view (near and far planes included).
+    bool SphereInView(Vector3 center, float radius) const;
+    // A world point in the camera's axes.
+    Vector3 ToView(Vector3 world) const;
 
     RenderView _view;
     Vector2 _tanHalf{};
+    Vector3 _viewAxes[3];  // the camera's right, up and forward in the world: rows of the view rotation
+    Vector2 _sideScale{};
     std::vector<DrawVertex> _vertices;  // sorted renderers' triangles, before ordering
     std::vector<DrawVertex> _background;
     std::vector<Item> _items;

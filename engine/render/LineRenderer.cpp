@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -38,6 +39,29 @@ Color LineRenderer::EffectiveColor() const {
     return base * startColor;
 }
 
+bool LineRenderer::WorldBounds(const RenderView& view, Vector3& center, float& radius) const {
+    const int count = positionCount();
+    if (count < 2) return false;
+    const Transform& t = transform();
+    Vector3 low{};
+    Vector3 high{};
+    for (int i = 0; i < count; ++i) {
+        const Vector3 local = _positions[static_cast<size_t>(i)];
+        const Vector3 p = useWorldSpace ? local : t.TransformPoint(local);
+        low = i == 0 ? p : Vector3::Min(low, p);
+        high = i == 0 ? p : Vector3::Max(high, p);
+    }
+    center = (low + high) * 0.5f;
+    radius = (high - low).Magnitude() * 0.5f +
+             0.5f * std::max(std::abs(startWidth), std::abs(endWidth)) * std::abs(widthMultiplier);
+    // The strip is widened to minScreenWidth pixels at its depth: allow that at the farthest point.
+    const Vector3 forward = view.cameraRotation * Vector3::Forward();
+    const float depth = std::max(Vector3::Dot(center - view.cameraPosition, forward) + radius, 0.f);
+    const float unitsPerPixel = 2.f * view.tanHalf.y / static_cast<float>(kReferenceHeight);
+    radius += minScreenWidth * unitsPerPixel * depth;
+    return std::isfinite(radius);
+}
+
 void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
     const int count = positionCount();
     if (count < 2) return;
@@ -48,8 +72,7 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
     // World units per reference pixel at depth 1 along the camera's forward axis.
     const Vector3 forward = view.cameraRotation * Vector3::Forward();
     const float unitsPerPixel =
-        view.camera != nullptr ? 2.f * view.camera->TanHalfExtents().y / static_cast<float>(kReferenceHeight)
-                               : 0.f;
+        view.camera != nullptr ? 2.f * view.tanHalf.y / static_cast<float>(kReferenceHeight) : 0.f;
     auto atLeastMinimum = [&](float width, Vector3 point) {
         const float depth = Vector3::Dot(point - view.cameraPosition, forward);
         return depth > 0.f ? std::max(width, minScreenWidth * unitsPerPixel * depth) : width;

@@ -37,6 +37,7 @@ public:
 
     Color EffectiveColor() const;
     void Collect(const RenderView& view, RenderSink& sink) const override;
+    bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const override;
 
 private:
     std::vector<Vector3> _positions;

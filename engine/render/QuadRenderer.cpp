@@ -1,9 +1,22 @@
 #include "engine/render/QuadRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 
 namespace engine {
+
+bool QuadRenderer::WorldBounds(const RenderView&, Vector3& center, float& radius) const {
+    const Transform& t = transform();
+    const Vector3 scale = t.lossyScale();
+    const float width = size.x * scale.x;
+    const float height = size.y * scale.y;
+    const Vector3 middle{(0.5f - pivot.x) * width, (0.5f - pivot.y) * height, 0.f};
+    center = t.position() + t.rotation() * middle;
+    radius = 0.5f * std::sqrt(width * width + height * height);
+    return true;
+}
 
 void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
     const Transform& t = transform();
@@ -21,18 +34,26 @@ void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
     const float u0 = uvRect.x, v0 = uvRect.y;
     const float du = uvRect.width / kCells, dv = uvRect.height / kCells;
     const float cw = (right - left) / kCells, ch = (top - bottom) / kCells;
+    // The cells share their corners: each grid point is placed in the world once.
+    Vector3 grid[kCells + 1][kCells + 1];
+    for (int row = 0; row <= kCells; ++row) {
+        const float y = top - ch * static_cast<float>(row);
+        for (int column = 0; column <= kCells; ++column) {
+            const float x = left + cw * static_cast<float>(column);
+            grid[row][column] = position + rotation * Vector3{x, y, 0.f};
+        }
+    }
     RenderQuad quad;
     quad.texture = material != nullptr ? material->mainTexture : nullptr;
     quad.sortPoint = position;
     for (int row = 0; row < kCells; ++row) {
         for (int column = 0; column < kCells; ++column) {
-            const float x0 = left + cw * static_cast<float>(column), x1 = x0 + cw;
-            const float y1 = top - ch * static_cast<float>(row), y0 = y1 - ch;
             const float cu0 = u0 + du * static_cast<float>(column), cu1 = cu0 + du;
             const float cv0 = v0 + dv * static_cast<float>(row), cv1 = cv0 + dv;
-            const Vector3 local[4] = {{x0, y1, 0.f}, {x1, y1, 0.f}, {x1, y0, 0.f}, {x0, y0, 0.f}};
-            const Vector2 uvs[4] = {{cu0, cv0}, {cu1, cv0}, {cu1, cv1}, {cu0, cv1}};
-            for (int i = 0; i < 4; ++i) quad.corners[i] = RenderVertex{position + rotation * local[i], uvs[i], tint};
+            quad.corners[0] = RenderVertex{grid[row][column], {cu0, cv0}, tint};
+            quad.corners[1] = RenderVertex{grid[row][column + 1], {cu1, cv0}, tint};
+            quad.corners[2] = RenderVertex{grid[row + 1][column + 1], {cu1, cv1}, tint};
+            quad.corners[3] = RenderVertex{grid[row + 1][column], {cu0, cv1}, tint};
             sink.AddQuad(quad);
         }
     }

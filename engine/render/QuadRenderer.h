@@ -23,6 +23,7 @@ public:
     Color color{1.f, 1.f, 1.f, 1.f};
 
     void Collect(const RenderView& view, RenderSink& sink) const override;
+    bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const override;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@ std::vector<Renderer*>& RendererRegistry() {
 // whatever the teardown path.
 Renderer::~Renderer() { Renderer::OnDisable(); }
 
+bool Renderer::WorldBounds(const RenderView&, Vector3&, float&) const { return false; }
+
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return RendererRegistry(); }
 
 void Renderer::OnEnable() {

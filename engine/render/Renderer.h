@@ -34,6 +34,7 @@ struct RenderView {
     Quaternion cameraRotation;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
+    Vector2 tanHalf{};  // the camera's TanHalfExtents()
 };
 
 // Receives the quads of a renderer.
@@ -56,6 +57,9 @@ public:
     virtual bool isBackground() const { return false; }
     // Emits this renderer's quads as seen from `view`.
     virtual void Collect(const RenderView& view, RenderSink& sink) const = 0;
+    // A world-space sphere holding everything Collect would emit for `view`, so a renderer wholly
+    // outside the view is skipped before it emits anything. False: no bounds, always collected.
+    virtual bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const;
 
     // Every renderer taking part in the frame, in the order they were enabled.
     static const std::vector<Renderer*>& enabledRenderers();

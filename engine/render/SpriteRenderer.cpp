@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Transform.h"
@@ -7,6 +8,19 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+bool SpriteRenderer::WorldBounds(const RenderView&, Vector3& center, float& radius) const {
+    if (sprite == nullptr) return false;
+    const Transform& t = transform();
+    const Vector3 scale = t.lossyScale();
+    const Vector2 size = sprite->WorldSize();
+    const float width = size.x * scale.x;
+    const float height = size.y * scale.y;
+    const Vector3 middle{(0.5f - sprite->pivot.x) * width, (0.5f - sprite->pivot.y) * height, 0.f};
+    center = t.position() + t.rotation() * middle;
+    radius = 0.5f * std::sqrt(width * width + height * height);
+    return true;
+}
 
 void SpriteRenderer::Collect(const RenderView&, RenderSink& sink) const {
     if (sprite == nullptr) return;

@@ -18,6 +18,7 @@ public:
     bool flipY = false;
 
     void Collect(const RenderView& view, RenderSink& sink) const override;
+    bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const override;
 };
 
 }  // namespace engine

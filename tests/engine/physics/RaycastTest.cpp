@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -222,6 +224,111 @@ TEST_F(RaycastTest, StaticShortcutNormalisesTheDirectionAndRefusesAZeroOne) {
     EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), Vector3::Zero(), hit, 10.f));
     Physics::SetQueriesHitTriggers(false);
     EXPECT_FALSE(physics.queriesHitTriggers);
+}
+
+// The grid must give exactly what testing every box gives: the same box, distance, point and normal,
+// through moves, re-parenting, size changes, disabled boxes, triggers, layers and exact ties.
+class RaycastGridTest : public RaycastTest {
+protected:
+    void ExpectSameAsEveryBox(const Ray& ray, float maxDistance, int mask, QueryTriggerInteraction triggers,
+                              int cast) {
+        RaycastHit grid;
+        RaycastHit every;
+        const bool gridFound = physics.Raycast(ray, grid, maxDistance, mask, triggers);
+        const bool everyFound = physics.RaycastEveryBox(ray, every, maxDistance, mask, triggers);
+        ASSERT_EQ(gridFound, everyFound) << "cast " << cast;
+        ASSERT_EQ(grid.collider, every.collider) << "cast " << cast;
+        ASSERT_EQ(grid.distance, every.distance) << "cast " << cast;
+        ASSERT_EQ(grid.point, every.point) << "cast " << cast;
+        ASSERT_EQ(grid.normal, every.normal) << "cast " << cast;
+        hits += gridFound ? 1 : 0;
+    }
+    int hits = 0;
+};
+
+TEST_F(RaycastGridTest, NearestHitEqualsTestingEveryBox) {
+    std::mt19937 random(7u);
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    std::uniform_real_distribution<float> positive(0.f, 1.f);
+    const int stringLayer = Layers::Define("EnemyString");
+    std::vector<BoxCollider*> boxes;
+    GameObject& mover = scene->CreateObject("Mover");
+    for (int i = 0; i < 300; ++i) {
+        GameObject& object = (i % 10 == 0) ? mover.CreateChild("Child") : scene->CreateObject("Box");
+        object.transform().SetPosition({unit(random) * 30.f, unit(random) * 10.f, unit(random) * 30.f});
+        object.transform().SetRotation(Quaternion::Euler(unit(random) * 180.f, unit(random) * 180.f, 0.f));
+        object.layer = i % 3 == 0 ? stringLayer : 0;
+        BoxCollider& box = object.AddComponent<BoxCollider>();
+        // Mostly thin strings, some blocks, a few very long ones.
+        box.size = i % 7 == 0 ? Vector3{0.1f, 0.1f, 60.f}
+                              : Vector3{0.1f + positive(random) * 2.f, 0.1f, 0.5f + positive(random) * 6.f};
+        box.isTrigger = i % 11 == 0;
+        boxes.push_back(&box);
+    }
+    // Two boxes exactly alike: a tie the earlier one must win.
+    AddBox("TieFirst", {0.f, 0.f, 40.f});
+    AddBox("TieSecond", {0.f, 0.f, 40.f});
+    ExpectSameAsEveryBox(Ray{{0.f, 0.f, 0.f}, Vector3::Forward()}, kInf, Layers::kAllLayers,
+                         QueryTriggerInteraction::Collide, -1);
+
+    const int masks[3] = {Layers::kAllLayers, Layers::MaskOf(stringLayer), Layers::MaskOf(0)};
+    const QueryTriggerInteraction rules[3] = {QueryTriggerInteraction::UseGlobal,
+                                              QueryTriggerInteraction::Ignore,
+                                              QueryTriggerInteraction::Collide};
+    for (int cast = 0; cast < 3000; ++cast) {
+        BoxCollider& some = *boxes[static_cast<size_t>(cast * 7919) % boxes.size()];
+        switch (cast % 10) {
+            case 0:
+                some.transform().Translate({unit(random), unit(random), unit(random)}, Space::World);
+                break;
+            case 1:
+                mover.transform().Rotate({0.f, unit(random) * 20.f, 0.f}, Space::World);
+                break;
+            case 2:
+                some.SetEnabled(!some.enabled());
+                break;
+            case 3:
+                some.size = {0.1f, 0.1f, 1.f + positive(random) * 20.f};
+                world.Tick(1.0 / 60.0);
+                break;
+            case 4:
+                some.transform().SetParent(cast % 20 == 4 ? &mover.transform() : nullptr);
+                break;
+            case 5:
+                mover.SetActive(!mover.activeSelf());
+                break;
+            default:
+                break;
+        }
+        const Vector3 origin{unit(random) * 40.f, unit(random) * 12.f, unit(random) * 40.f};
+        const Vector3 target{unit(random) * 30.f, unit(random) * 10.f, unit(random) * 30.f};
+        const float maxDistance = cast % 4 == 0 ? kInf : positive(random) * 80.f;
+        ExpectSameAsEveryBox(Ray{origin, target - origin}, maxDistance, masks[cast % 3],
+                             rules[(cast / 3) % 3], cast);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(hits, 300) << "the casts should meet boxes often enough to mean something";
+}
+
+TEST_F(RaycastGridTest, CastMeetsABoxWhereItIsNowAfterMovesAndNewBoxes) {
+    BoxCollider& box = AddBox("Box", {0.f, 0.f, 5.f});
+    ASSERT_TRUE(physics.Raycast(alongZ, hit, kInf));
+    box.transform().SetPosition({0.f, 50.f, 5.f});
+    EXPECT_FALSE(physics.Raycast(alongZ, hit, kInf)) << "moved out of the ray";
+    GameObject& parent = scene->CreateObject("Parent");
+    box.transform().SetParent(&parent.transform());
+    parent.transform().SetPosition({0.f, -50.f, 3.f});
+    ASSERT_TRUE(physics.Raycast(alongZ, hit, kInf)) << "its parent brought it back";
+    EXPECT_FLOAT_EQ(hit.distance, 7.5f);
+    BoxCollider& nearer = AddBox("Nearer", {0.f, 0.f, 2.f});
+    ASSERT_TRUE(physics.Raycast(alongZ, hit, kInf));
+    EXPECT_EQ(hit.collider, &nearer) << "a box added after the last cast";
+    nearer.size = {1.f, 1.f, 3.f};
+    world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(physics.Raycast(alongZ, hit, kInf));
+    EXPECT_FLOAT_EQ(hit.distance, 0.5f) << "a new size counts from the next frame on at the latest";
+    const Ray farAway{{1e7f, 0.f, 0.f}, Vector3::Forward()};
+    EXPECT_FALSE(physics.Raycast(farAway, hit, kInf));
 }
 
 TEST(PhysicsWithoutWorldTest, CastsHitNothingAndSayItOnce) {

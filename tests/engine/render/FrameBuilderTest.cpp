@@ -107,6 +107,65 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"FullTieKeepsEnableOrder", {8.f, 8.f}, {0, 0}, {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Counts how often the frame builder asked it for its quads.
+class CountingSprite : public SpriteRenderer {
+public:
+    void Collect(const RenderView& view, RenderSink& sink) const override {
+        ++collected;
+        SpriteRenderer::Collect(view, sink);
+    }
+    mutable int collected = 0;
+};
+
+struct CullCase {
+    const char* name;
+    Vector3 position;  // of a 1 x 1 sprite facing the camera at the origin (fov 60, far plane 1000)
+    bool drawn;
+};
+
+class FrameBuilderCullTest : public FrameBuilderTest, public ::testing::WithParamInterface<CullCase> {};
+
+// At depth 10 the view reaches 10.26 to each side and 5.77 up and down. A renderer wholly outside it
+// is skipped before it emits anything, even where the clipper's guard band would have kept a piece.
+TEST_P(FrameBuilderCullTest, OnlyRenderersThatCanShowReachTheDrawList) {
+    AddCamera();
+    const CullCase& c = GetParam();
+    GameObject& object = scene->CreateObject("Sprite");
+    object.transform().SetPosition(c.position);
+    CountingSprite& renderer = object.AddComponent<CountingSprite>();
+    renderer.sprite = &SolidSprite(Color::White());
+    builder.Build(list);
+    EXPECT_EQ(renderer.collected, c.drawn ? 1 : 0);
+    EXPECT_EQ(builder.lastQuadCount(), c.drawn ? 1 : 0);
+    EXPECT_EQ(WorldTextures().size(), c.drawn ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameBuilderCullTest,
+                         ::testing::Values(CullCase{"OnScreen", {0.f, 0.f, 10.f}, true},
+                                           CullCase{"PartlyPastTheRightEdge", {10.6f, 0.f, 10.f}, true},
+                                           CullCase{"PartlyBelowTheBottomEdge", {0.f, -6.1f, 10.f}, true},
+                                           CullCase{"JustPastTheRightEdge", {12.f, 0.f, 10.f}, false},
+                                           CullCase{"FarPastTheLeftEdge", {-40.f, 0.f, 10.f}, false},
+                                           CullCase{"AboveTheView", {0.f, 7.f, 10.f}, false},
+                                           CullCase{"BehindTheCamera", {0.f, 0.f, -5.f}, false},
+                                           CullCase{"BeyondTheFarPlane", {0.f, 0.f, 1001.f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameBuilderTest, LinesAreCulledByTheirWholeLengthAndScreenWidth) {
+    AddCamera();
+    Material& material = AddMaterial(Color::White());
+    AddLine({-50.f, 0.f, 10.f}, {50.f, 0.f, 10.f}, 0.1f, &material);  // both ends off screen, middle on
+    builder.Build(list);
+    EXPECT_EQ(builder.lastQuadCount(), 1);
+    // Far away a thin line is widened to its minimum screen width; culling allows for that.
+    AddLine({0.f, 5.77f * 90.f + 0.05f, 900.f}, {1.f, 5.77f * 90.f + 0.05f, 900.f}, 0.01f, &material);
+    builder.Build(list);
+    EXPECT_EQ(builder.lastQuadCount(), 2);
+    AddLine({30.f, 0.f, 10.f}, {40.f, 0.f, 10.f}, 0.1f, &material);
+    builder.Build(list);
+    EXPECT_EQ(builder.lastQuadCount(), 2) << "a line wholly to the right";
+}
+
 TEST_F(FrameBuilderTest, SpriteCornersLandWhereTheCameraProjectsThem) {
     Camera& camera = AddCamera({1.f, 2.f, -3.f}, Quaternion::Euler(10.f, 5.f, 0.f));
     Sprite& sprite = SolidSprite(Color::White(), 200, 100, 100.f);  // 2 x 1 world units

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+
+namespace engine {
+namespace {
+
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// World placement worked out from the local values up the whole parent chain, with nothing kept.
+Placement FromScratch(const Transform& t) {
+    const Transform* parent = t.parent();
+    if (parent == nullptr) return {t.localPosition(), t.localRotation(), t.localScale()};
+    const Placement p = FromScratch(*parent);
+    return {p.position + p.rotation * Vector3::Scale(p.scale, t.localPosition()),
+            p.rotation * t.localRotation(), Vector3::Scale(p.scale, t.localScale())};
+}
+
+void ExpectSame(Vector3 a, Vector3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+class TransformCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.scenes().Register("S", nullptr);
+        scene = world.scenes().LoadSceneNow("S");
+        // root -> a -> b -> c, plus a second root d.
+        root = &scene->CreateObject("Root").transform();
+        a = &root->gameObject().CreateChild("A").transform();
+        b = &a->gameObject().CreateChild("B").transform();
+        c = &b->gameObject().CreateChild("C").transform();
+        d = &scene->CreateObject("D").transform();
+    }
+
+    World world;
+    Scene* scene = nullptr;
+    Transform* root = nullptr;
+    Transform* a = nullptr;
+    Transform* b = nullptr;
+    Transform* c = nullptr;
+    Transform* d = nullptr;
+};
+
+// Random changes anywhere in a small tree, read back in random places between them: every kept world
+// value is what the parent chain gives, whichever transform was read or changed before.
+TEST_F(TransformCacheTest, KeptWorldValuesFollowEveryLocalChangeAndReparent) {
+    std::mt19937 random(20261224u);
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    std::uniform_int_distribution<int> pick(0, 4);
+    Transform* all[5] = {root, a, b, c, d};
+    for (int step = 0; step < 2000; ++step) {
+        Transform& t = *all[pick(random)];
+        switch (step % 7) {
+            case 0:
+                t.SetLocalPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+                break;
+            case 1:
+                t.SetLocalEulerAngles({unit(random) * 180.f, unit(random) * 180.f, unit(random) * 180.f});
+                break;
+            case 2:
+                t.SetLocalScale({1.5f + unit(random), 1.5f + unit(random), 1.5f + unit(random)});
+                break;
+            case 3:
+                t.SetPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+                break;
+            case 4:
+                t.Rotate({unit(random) * 30.f, 0.f, unit(random) * 30.f},
+                         step % 2 ? Space::Self : Space::World);
+                break;
+            case 5: {
+                // Re-parent under an object that is not a descendant (or to the root level).
+                Transform& target = *all[pick(random)];
+                bool descendant = false;
+                for (const Transform* p = &target; p; p = p->parent()) descendant |= p == &t;
+                if (!descendant)
+                    t.SetParent(&target, step % 3 != 0);
+                else
+                    t.SetParent(nullptr, step % 3 != 0);
+                break;
+            }
+            default:
+                break;  // reads only
+        }
+        Transform& probe = *all[pick(random)];
+        const Placement expected = FromScratch(probe);
+        ExpectSame(probe.position(), expected.position, "position");
+        ExpectSame(probe.lossyScale(), expected.scale, "scale");
+        EXPECT_GT(std::abs(Quaternion::Dot(probe.rotation(), expected.rotation)), 1.f - 1e-5f);
+        if (HasFailure()) FAIL() << "at step " << step;
+    }
+}
+
+TEST_F(TransformCacheTest, WorldVersionChangesWithOwnAndAncestorChangesOnly) {
+    (void)c->position();
+    (void)d->position();
+    const uint64_t cBefore = c->worldVersion();
+    const uint64_t dBefore = d->worldVersion();
+    (void)c->position();
+    EXPECT_EQ(c->worldVersion(), cBefore) << "reading changes nothing";
+
+    root->SetLocalPosition({1.f, 0.f, 0.f});
+    EXPECT_NE(c->worldVersion(), cBefore) << "a grandparent's move moves the grandchild";
+    EXPECT_EQ(d->worldVersion(), dBefore) << "another root is not touched";
+    ExpectSame(c->position(), {1.f, 0.f, 0.f}, "moved with its ancestor");
+
+    const uint64_t cMoved = c->worldVersion();
+    c->SetParent(d, false);
+    EXPECT_NE(c->worldVersion(), cMoved) << "a new parent is a new placement";
+    EXPECT_EQ(d->worldVersion(), dBefore);
+    d->SetLocalScale({2.f, 2.f, 2.f});
+    c->SetLocalPosition({1.f, 0.f, 0.f});
+    ExpectSame(c->position(), {2.f, 0.f, 0.f}, "scaled by its new parent");
+}
+
+}  // namespace
+}  // namespace engine
