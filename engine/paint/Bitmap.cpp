@@ -115,6 +115,11 @@ void Bitmap::WriteTo(Texture& texture) const {
     if (texture.width() != _width || texture.height() != _height) texture.Resize(_width, _height);
     std::vector<uint32_t>& out = texture.MutablePixels();
     assert(out.size() == _pixels.size() && "texture holds width x height pixels");
+    out = PackedPixels();
+}
+
+std::vector<uint32_t> Bitmap::PackedPixels() const {
+    std::vector<uint32_t> out(_pixels.size());
     auto pack = [](Color c, std::uint8_t alpha) {
         return uint32_t(Color::ToByte(c.r)) | (uint32_t(Color::ToByte(c.g)) << 8) |
                (uint32_t(Color::ToByte(c.b)) << 16) | (uint32_t(alpha) << 24);
@@ -142,6 +147,7 @@ void Bitmap::WriteTo(Texture& texture) const {
             out[size_t(y) * size_t(_width) + size_t(x)] = pack(bleed, 0);
         }
     }
+    return out;
 }
 
 }  // namespace engine
