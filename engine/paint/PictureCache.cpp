@@ -55,6 +55,26 @@ struct Reader {
     }
 };
 
+// FNV-1a over 64-bit words (a trailing part word padded with zeros): every step is a bijection of
+// the running value, so a change in any one word always changes the sum, at a byte-wise hash's
+// eighth of the cost.
+uint64_t Checksum(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint64_t h = 0xcbf29ce484222325ull ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0x100000001b3ull;
+    }
+    if (i < size) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, size - i);
+        h = (h ^ word) * 0x100000001b3ull;
+    }
+    return h;
+}
+
 bool Usable(int width, int height) {
     return !DataFolder::root().empty() && width > 0 && height > 0 &&
            uint64_t(width) * uint64_t(height) <= PictureCache::kMaxPixels;
@@ -98,7 +118,7 @@ bool PictureCache::Load(std::string_view key, std::string_view version, int widt
         storedVersion != version || storedKey != key || storedWidth != uint64_t(width) ||
         storedHeight != uint64_t(height) || in.bytes.size() != pixelBytes)
         return false;
-    if (Hash(in.bytes.data(), in.bytes.size()) != checksum) return false;
+    if (Checksum(in.bytes.data(), in.bytes.size()) != checksum) return false;
     pixels.resize(size_t(width) * size_t(height));
     std::memcpy(pixels.data(), in.bytes.data(), pixelBytes);
     // Stored little-endian, as the texture's packed words are on the machines we run on.
@@ -118,7 +138,7 @@ bool PictureCache::Store(std::string_view key, std::string_view version, int wid
     PutText(bytes, key);
     PutU32(bytes, static_cast<uint32_t>(width));
     PutU32(bytes, static_cast<uint32_t>(height));
-    PutU64(bytes, Hash(pixels.data(), pixelBytes));
+    PutU64(bytes, Checksum(pixels.data(), pixelBytes));
     bytes.append(reinterpret_cast<const char*>(pixels.data()), pixelBytes);
     std::string reason;
     return DataFolder::WriteText(FileName(key), bytes, &reason);

@@ -33,7 +33,7 @@ public:
     static bool Store(std::string_view key, std::string_view version, int width, int height,
                       const std::vector<uint32_t>& pixels);
 
-    // The 64-bit FNV-1a hash the file names and checksums use.
+    // The 64-bit FNV-1a hash of the bytes that names a key's file.
     static uint64_t Hash(const void* data, size_t size, uint64_t seed = 0xcbf29ce484222325ull);
 };
 

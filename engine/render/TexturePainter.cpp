@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Asset.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/PixelJob.h"
 #include "engine/render/Texture.h"
 
@@ -28,11 +29,11 @@ TexturePainter::~TexturePainter() {
     _workers.clear();  // joins
 }
 
-void TexturePainter::Prepare(std::span<Texture* const> textures) {
+void TexturePainter::Prepare(std::span<const Texture* const> textures) {
     size_t added = 0;
     {
         std::lock_guard lock(_mutex);
-        for (Texture* texture : textures) {
+        for (const Texture* texture : textures) {
             if (texture == nullptr) continue;
             if (std::shared_ptr<PixelJob> job = texture->pendingJob()) {
                 _queue.push_back(std::move(job));
@@ -47,7 +48,22 @@ void TexturePainter::Prepare(std::span<Texture* const> textures) {
 }
 
 void TexturePainter::PrepareAll(const AssetRegistry& registry) {
-    const std::vector<Texture*> textures = registry.All<Texture>();
+    const std::vector<Texture*> all = registry.All<Texture>();
+    const std::vector<const Texture*> textures(all.begin(), all.end());
+    Prepare(textures);
+}
+
+void TexturePainter::Prepare(const DrawList& frame) {
+    const auto pending = [](const DrawCommand& c) { return c.texture != nullptr && c.texture->pending(); };
+    const std::vector<DrawCommand>& commands = frame.commands();
+    if (std::none_of(commands.begin(), commands.end(), pending)) return;
+    std::vector<const Texture*> textures;
+    for (const DrawCommand& c : commands) {
+        if (!pending(c)) continue;
+        // Queued once however often the frame draws it.
+        if (std::find(textures.begin(), textures.end(), c.texture) == textures.end())
+            textures.push_back(c.texture);
+    }
     Prepare(textures);
 }
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 class AssetRegistry;
+class DrawList;
 class PixelJob;
 class Texture;
 
@@ -30,9 +31,12 @@ public:
     static constexpr int kMaxWorkers = 4;
 
     // Queues the textures whose pixels are still to be made; ones already made are skipped.
-    void Prepare(std::span<Texture* const> textures);
+    void Prepare(std::span<const Texture* const> textures);
     // Every texture of the registry whose pixels are still to be made, in the registry's order.
     void PrepareAll(const AssetRegistry& registry);
+    // The textures a frame draws whose pixels are still to be made, so workers paint them side by
+    // side while the drawer takes them in order. Allocates nothing when none is pending.
+    void Prepare(const DrawList& frame);
     // Blocks until the queue is empty and no worker is painting.
     void WaitIdle();
 
