@@ -57,7 +57,18 @@ void Bitmap::ForEachCovered(const Shape& shape, float softness, Cover&& cover) {
     // blocks are sampled pixel by pixel. The reach carries a margin for distance estimates that
     // are not exact away from the edge (combinations), and grows with the shape's steepness.
     constexpr int kBlock = 8;
+    constexpr int kSub = kBlock / 2;
     const float reach = (float(kBlock) * 0.5f * 1.4142136f * 1.25f + softness * 0.5f) * shape.steepness();
+    const float subReach = (float(kSub) * 0.5f * 1.4142136f * 1.25f + softness * 0.5f) * shape.steepness();
+    auto coverSpan = [&](int xBegin, int yBegin, int xEnd, int yEnd, bool inside) {
+        for (int y = yBegin; y < yEnd; ++y) {
+            for (int x = xBegin; x < xEnd; ++x) {
+                const Vector2 p{float(x) + 0.5f, float(y) + 0.5f};
+                const float coverage = inside ? 1.f : Mathf::Clamp01(0.5f - shape.DistanceAt(p) / softness);
+                if (coverage > 0.f) cover(x, y, p, coverage);
+            }
+        }
+    };
     for (int by = y0; by < y1; by += kBlock) {
         const int byEnd = std::min(by + kBlock, y1);
         for (int bx = x0; bx < x1; bx += kBlock) {
@@ -65,13 +76,19 @@ void Bitmap::ForEachCovered(const Shape& shape, float softness, Cover&& cover) {
             const float centreDistance =
                 shape.DistanceAt({float(bx + bxEnd) * 0.5f, float(by + byEnd) * 0.5f});
             if (centreDistance >= reach) continue;
-            const bool inside = centreDistance <= -reach;
-            for (int y = by; y < byEnd; ++y) {
-                for (int x = bx; x < bxEnd; ++x) {
-                    const Vector2 p{float(x) + 0.5f, float(y) + 0.5f};
-                    const float coverage =
-                        inside ? 1.f : Mathf::Clamp01(0.5f - shape.DistanceAt(p) / softness);
-                    if (coverage > 0.f) cover(x, y, p, coverage);
+            if (centreDistance <= -reach) {
+                coverSpan(bx, by, bxEnd, byEnd, true);
+                continue;
+            }
+            // An edge block: the same test on its quarters spares the pixels of those wholly
+            // inside or outside.
+            for (int sy = by; sy < byEnd; sy += kSub) {
+                const int syEnd = std::min(sy + kSub, byEnd);
+                for (int sx = bx; sx < bxEnd; sx += kSub) {
+                    const int sxEnd = std::min(sx + kSub, bxEnd);
+                    const float d = shape.DistanceAt({float(sx + sxEnd) * 0.5f, float(sy + syEnd) * 0.5f});
+                    if (d >= subReach) continue;
+                    coverSpan(sx, sy, sxEnd, syEnd, d <= -subReach);
                 }
             }
         }
