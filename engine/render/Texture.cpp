@@ -27,6 +27,21 @@ Texture::Texture(int width, int height, PixelJob::Source source)
     SetPixelSource(std::move(source));
 }
 
+Texture::Texture(const Texture& other) : Asset(other) { *this = other; }
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    Asset::operator=(other);
+    const std::vector<uint32_t>& pixels = other.pixels();
+    _width = other._width;
+    _height = other._height;
+    _uid = other._uid;
+    _version = other._version;
+    _pixels = pixels;
+    _job.reset();
+    return *this;
+}
+
 void Texture::SetPixelSource(PixelJob::Source source) {
     assert(source && "a pixel source is a callable");
     std::vector<uint32_t>().swap(_pixels);

@@ -26,6 +26,11 @@ public:
     // A width x height texture whose pixels come from `source` on first use. The source must return
     // width x height pixels (fewer or more is a programmer error; the texture then reads transparent).
     Texture(int width, int height, PixelJob::Source source);
+    // A copy has its own pixels: those of a pending original are made first.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    Texture(Texture&&) = default;
+    Texture& operator=(Texture&&) = default;
 
     int width() const { return _width; }
     int height() const { return _height; }

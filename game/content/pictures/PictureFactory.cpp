@@ -8,12 +8,19 @@
 #include "engine/paint/PictureCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/content/pictures/PaintRevision.h"
 #include "game/core/Version.h"
 
 namespace kitefight::PictureFactory {
 using engine::Bitmap;
 
 namespace {
+
+// Cached pictures are used by the version of the game, and the painters, that made them.
+const std::string& CacheVersion() {
+    static const std::string version = fmt::format("{}+{}", kGameVersion, KF_PAINT_REVISION);
+    return version;
+}
 
 // Looks the name up. True when the caller should make the picture; otherwise `found` is what the
 // factory returns (the existing sprite, or null after logging the clash).
@@ -77,13 +84,13 @@ engine::Sprite* MakeLazy(engine::AssetRegistry& registry, std::string_view name,
     // Runs once, on the main thread or a painter's worker: it uses only what it owns.
     auto source = [key = CacheKey(inputs, width, height), width, height, paint = std::move(paint)]() {
         std::vector<uint32_t> pixels;
-        if (engine::PictureCache::Load(key, kGameVersion, width, height, pixels)) return pixels;
+        if (engine::PictureCache::Load(key, CacheVersion(), width, height, pixels)) return pixels;
         {
             Bitmap canvas(width, height);
             paint(canvas);
             pixels = canvas.PackedPixels();
         }
-        engine::PictureCache::Store(key, kGameVersion, width, height, pixels);
+        engine::PictureCache::Store(key, CacheVersion(), width, height, pixels);
         return pixels;
     };
     auto& texture =

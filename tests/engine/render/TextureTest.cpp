@@ -106,6 +106,17 @@ TEST(TextureTest, ResizingDropsAPendingSourceAndANewSourceReplacesThePixels) {
     EXPECT_EQ(*source.runs, 1);
 }
 
+TEST(TextureTest, ACopyOfAPendingTextureHasPixelsOfItsOwn) {
+    CountedSource source;
+    Texture original(2, 1, source.Make(2, 1, 5u));
+    Texture copy = original;
+    EXPECT_FALSE(copy.pending());
+    EXPECT_FALSE(original.pending());
+    copy.SetPixel(0, 0, Color::Red());
+    EXPECT_EQ(original.pixels(), std::vector<uint32_t>(2, 5u));
+    EXPECT_EQ(*source.runs, 1);
+}
+
 TEST(TexturePainterTest, WorkersMakeQueuedPixelsAheadAndTheTextureTakesThem) {
     AssetRegistry registry;
     std::vector<CountedSource> sources(6);
