@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TexturePainter.h"
 
@@ -155,6 +156,28 @@ TEST(TexturePainterTest, APictureNeededBeforeAWorkerGotToItIsMadeOnTheMainThread
     EXPECT_EQ(slow.pixels(), std::vector<uint32_t>{1u});  // waits for the worker
     painter.WaitIdle();
     EXPECT_EQ(*source.runs, 1);
+}
+
+TEST(TexturePainterTest, AFramesUnpaintedTexturesArePaintedAheadAndNoOthers) {
+    std::vector<CountedSource> sources(3);
+    Texture drawn(4, 4, sources[0].Make(4, 4, 1u));
+    Texture drawnTwice(4, 4, sources[1].Make(4, 4, 2u));
+    Texture notDrawn(4, 4, sources[2].Make(4, 4, 3u));
+    Texture plain(4, 4);
+    DrawList frame;
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &drawnTwice);
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &drawn);
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &plain);
+    frame.AddRect({0, 0, 10, 10}, Color::White());
+    frame.AddRect({20, 0, 10, 10}, Color::White(), &drawnTwice);
+    TexturePainter painter(2);
+    painter.Prepare(frame);
+    painter.WaitIdle();
+    EXPECT_EQ(*sources[0].runs, 1);
+    EXPECT_EQ(*sources[1].runs, 1);
+    EXPECT_EQ(*sources[2].runs, 0);
+    EXPECT_TRUE(notDrawn.pending());
+    EXPECT_EQ(drawnTwice.pixels(), std::vector<uint32_t>(16, 2u));
 }
 
 TEST(TexturePainterTest, ATextureMayGoWhileItsPixelsAreQueued) {
