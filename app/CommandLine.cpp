@@ -38,7 +38,10 @@ std::string CommandLine::Usage() {
            "  --fresh-data       start as a first run: forget the game's files in the data folder\n"
            "  --dt S             headless frame step in seconds, 0.0001 to 1 (default 1/60)\n"
            "  --scene NAME       developer option: start straight in a scene (e.g. Gameplay)\n"
-           "  --level N          developer option: level number 0-9 for --scene Gameplay\n";
+           "  --level N          developer option: level number 0-9 for --scene Gameplay\n"
+           "  --ad-fail-loads N  developer option: the first N house-ad loads fail (-1: all)\n"
+           "  --ad-load-seconds S  developer option: a house-ad load takes S seconds (0-600)\n"
+           "  --ad-reward-seconds S  developer option: the house ad counts down S seconds (0-600)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -106,6 +109,23 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.level = level;
+        } else if (flag == "--ad-fail-loads") {
+            if (!value(v)) return false;
+            int loads = 0;
+            if (!ParseInteger(v, loads) || loads < -1) {
+                error =
+                    "--ad-fail-loads expects a number of loads, 0 or more, or -1 for all, not '" + v + "'";
+                return false;
+            }
+            out.adFailLoads = loads;
+        } else if (flag == "--ad-load-seconds" || flag == "--ad-reward-seconds") {
+            if (!value(v)) return false;
+            double seconds = 0;
+            if (!ParseDouble(v, seconds) || seconds < 0.0 || seconds > kMaxAdSeconds) {
+                error = flag + " expects seconds from 0 to 600, not '" + v + "'";
+                return false;
+            }
+            (flag == "--ad-load-seconds" ? out.adLoadSeconds : out.adRewardSeconds) = seconds;
         } else {
             error = "unknown option '" + flag + "' (see --help)";
             return false;

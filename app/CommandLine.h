@@ -24,6 +24,13 @@ struct CommandLine {
     std::optional<std::string> scene;  // developer option: start straight in this scene
     std::optional<int> level;          // developer option: level index for --scene Gameplay
     bool freshData = false;            // forget the game's files in the data folder first
+    // Developer options for the house ad, so the ad service's retries can be watched.
+    std::optional<int> adFailLoads;         // the first N loads fail (-1: every load)
+    std::optional<double> adLoadSeconds;    // real-time seconds a load takes
+    std::optional<double> adRewardSeconds;  // real-time seconds the card counts down
+
+    // The longest a house-ad load or countdown may be set to take.
+    static constexpr double kMaxAdSeconds = 600.0;
 
     // Parses argv. On a bad flag or value returns false with a one-line reason in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -11,6 +11,7 @@
 #include "app/DevSceneSwitcher.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
+#include "app/SoundOutput.h"
 #include "engine/app/AppServices.h"
 #include "engine/app/EngineServices.h"
 #include "engine/app/Random.h"
@@ -22,6 +23,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/TexturePainter.h"
+#include "game/ads/HouseAdSettingsSO.h"
+#include "game/content/scenes/AdService.h"
 #include "game/content/scenes/GameContent.h"
 #include "game/core/Version.h"
 
@@ -75,6 +78,15 @@ bool ChooseDataFolder(const CommandLine& options, std::string& error) {
     }
     engine::DataFolder::SetRoot(root);
     return true;
+}
+
+// The house ad's developer options become its settings for the run.
+void ApplyHouseAdOptions(engine::AssetRegistry& registry, const CommandLine& options) {
+    AdServiceAssetsOf(registry);  // makes the settings asset with its authored values when missing
+    auto& settings = *registry.Find<HouseAdSettingsSO>(assets::HouseAdSettings);
+    if (options.adFailLoads) settings.failLoads = *options.adFailLoads;
+    if (options.adLoadSeconds) settings.loadSeconds = static_cast<float>(*options.adLoadSeconds);
+    if (options.adRewardSeconds) settings.rewardSeconds = static_cast<float>(*options.adRewardSeconds);
 }
 
 }  // namespace
@@ -141,6 +153,7 @@ int RunGame(const std::vector<std::string>& args) {
     {
         engine::World world;
         engine::EngineServices services;
+        SoundOutput sound(options.headless);
         FramePresenter presenter(*platform);
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
         if (desktop) desktop->AttachDevices();
@@ -150,6 +163,7 @@ int RunGame(const std::vector<std::string>& args) {
         content.level = options.level;
         content.windowed = !options.headless;
         const std::string firstScene = InstallContent(world, content);
+        ApplyHouseAdOptions(world.assets(), options);
         DevSceneSwitcher switcher;
         if (!world.scenes().LoadSceneNow(firstScene)) {
             std::fprintf(stderr, "kitefight: unknown scene '%s'\n", firstScene.c_str());

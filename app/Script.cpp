@@ -271,10 +271,13 @@ bool ParseUntil(const json& s, ScriptStep& out, std::string& why) {
     return true;
 }
 
-// The pointer steps take no key but their own, so it is the only one.
+// A pointer step names its widget under its own key; a click may also say "ifShown".
 template <bool Down, bool Up>
 bool ParsePointer(const json& s, ScriptStep& out, std::string&) {
-    out = script::Pointer{TextOf(s.begin().value()), Down, Up};
+    std::string path;
+    for (const std::string name : {"click", "press", "release"})
+        if (s.contains(name)) path = TextOf(s[name]);
+    out = script::Pointer{path, Down, Up, s.contains("ifShown") && s["ifShown"].get<bool>()};
     return true;
 }
 
@@ -407,7 +410,7 @@ struct StepKind {
 constexpr StepKind kStepKinds[] = {
     {"run", {{"run", ValueType::Seconds}}, ParseRun},
     {"until", {{"until", ValueType::Object}, {"timeout", ValueType::Timeout, false}}, ParseUntil},
-    {"click", {{"click", ValueType::Path}}, ParsePointer<true, true>},
+    {"click", {{"click", ValueType::Path}, {"ifShown", ValueType::Bool, false}}, ParsePointer<true, true>},
     {"press", {{"press", ValueType::Path}}, ParsePointer<true, false>},
     {"release", {{"release", ValueType::Path}}, ParsePointer<false, true>},
     {"drag",

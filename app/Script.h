@@ -30,6 +30,9 @@ struct Pointer {
     std::string path;
     bool down = true;
     bool up = true;
+    // With "ifShown": true a widget that is not on screen is passed over instead of failing the step,
+    // for what a game shows only sometimes (an invitation it rolls for).
+    bool ifShown = false;
 };
 struct Drag {
     std::string path;

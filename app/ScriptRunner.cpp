@@ -225,6 +225,10 @@ ScriptRunner::Outcome ScriptRunner::Do(const script::Until& step, double frameSe
 
 ScriptRunner::Outcome ScriptRunner::Do(const script::Pointer& step, double) {
     std::string why;
+    if (step.ifShown) {
+        const engine::GameObject* object = FindObject(*_world, step.path, why);
+        if (object == nullptr || !object->activeInHierarchy()) return Outcome::Next;
+    }
     engine::Vector2 centre;
     if (!WidgetCentre(step.path, centre, why)) return Fail(why);
     auto& queue = engine::PointerQueue::Current();

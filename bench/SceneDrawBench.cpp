@@ -6,6 +6,7 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/app/EngineServices.h"
+#include "engine/app/Random.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/World.h"
@@ -26,6 +27,7 @@ public:
         options.startScene = name;
         options.level = level;
         kitefight::InstallContent(world, options);
+        engine::Random::Seed(7);  // the same menu backdrop and rate-us roll on every run
         world.scenes().LoadSceneNow(name);
         for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);
     }
@@ -40,7 +42,9 @@ public:
     engine::DrawList list;
 };
 
+// 0: the sandbox; 1: the gameplay scene on the last level (8 enemies); 2: the menu's main panel.
 const char* SceneOf(int64_t which) {
+    if (which == 2) return kitefight::scenes::Menu;
     return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay;
 }
 
@@ -57,7 +61,7 @@ void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
     state.counters["commands"] = static_cast<double>(scene.list.commands().size());
 }
 
-// Arg 0: the sandbox scene; arg 1: the gameplay scene on the last level (8 enemies).
+// Args as SceneOf.
 void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
     if (!engine::sdl::HasDisplay()) {
         state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
@@ -86,6 +90,7 @@ void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
 BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -104,6 +109,22 @@ void BM_DrawGameScene_Software_640x360(benchmark::State& state) {
 BENCHMARK(BM_DrawGameScene_Software_640x360)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The menu's main panel at 1280x720 on the software renderer, for machines without a display.
+void BM_DrawMenu_Software_1280x720(benchmark::State& state) {
+    GameScene scene(kitefight::scenes::Menu, 0);
+    engine::sdl::SdlOffscreen target(1280, 720);
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    Measure(state, scene, [&] { target.Draw(scene.list); });
+}
+BENCHMARK(BM_DrawMenu_Software_1280x720)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

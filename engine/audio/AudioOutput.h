@@ -19,9 +19,9 @@ struct AudioVoice {
     const AudioClip* clip = nullptr;
     float time = 0.0f;  // playback position in seconds, as the model sees it
     bool loop = false;
-    bool paused = false;  // paused by the source or by the listener
-    float gain = 1.0f;    // source volume x mixer groups x listener volume, 0 when muted
-    float pitch = 1.0f;
+    bool paused = false;        // paused by the source, by the listener or by a time scale of 0
+    float gain = 1.0f;          // source volume x mixer groups x listener volume, 0 when muted
+    float pitch = 1.0f;         // the source's pitch, times the time scale on game time
     float panStereo = 0.0f;     // -1 left .. 1 right
     float spatialBlend = 0.0f;  // 0 = 2D, 1 = fully 3D
     Vector3 position{};         // world position of the source
@@ -48,8 +48,12 @@ public:
     virtual void Seek(AudioVoiceId id, float seconds) = 0;
     // The source stopped (by request, at the end of its clip, or because it went away).
     virtual void Stop(AudioVoiceId id) = 0;
+    // Once per frame, before the sources' updates, with the real time the frame lasted.
+    virtual void BeginFrame(float /*realSeconds*/) {}
     // Once per frame: where the listener is (the origin when the scene has none).
     virtual void SetListener(Vector3 /*position*/, Quaternion /*rotation*/) {}
+    // The app went to the background (true) or came back (false): hold every sound where it is.
+    virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 }  // namespace engine

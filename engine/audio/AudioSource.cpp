@@ -95,9 +95,10 @@ AudioVoice AudioSource::Voice() const {
     voice.clip = _playingClip ? _playingClip : clip;
     voice.time = time();
     voice.loop = loop;
-    voice.paused = _state == State::Paused || (AudioListener::pause() && !ignoreListenerPause);
+    voice.paused =
+        _state == State::Paused || (AudioListener::pause() && !ignoreListenerPause) || HeldByTimeScale();
     voice.gain = EffectiveGain();
-    voice.pitch = pitch;
+    voice.pitch = EffectivePitch();
     voice.panStereo = std::clamp(panStereo, -1.0f, 1.0f);
     voice.spatialBlend = std::clamp(spatialBlend, 0.0f, 1.0f);
     voice.position = transform().position();
@@ -110,7 +111,14 @@ AudioVoice AudioSource::Voice() const {
     return voice;
 }
 
-void AudioSource::Advance(float seconds, int64_t frame) {
+float AudioSource::EffectivePitch() const {
+    const float own = std::max(pitch, 0.0f);
+    return unscaledTime ? own : own * Time::timeScale();
+}
+
+bool AudioSource::HeldByTimeScale() const { return !unscaledTime && Time::timeScale() <= 0.0f; }
+
+void AudioSource::Advance(float gameSeconds, float realSeconds, int64_t frame) {
     if (_state != State::Playing) return;
     // Assigning another clip to a sounding source ends the old sound.
     if (clip != _playingClip) {
@@ -120,6 +128,7 @@ void AudioSource::Advance(float seconds, int64_t frame) {
     if (frame >= 0 && frame == _startFrame) return;
     if (AudioListener::pause() && !ignoreListenerPause) return;
     const double length = _playingClip->length();
+    const float seconds = unscaledTime ? realSeconds : gameSeconds;
     _time += static_cast<double>(seconds) * std::max(pitch, 0.0f);
     // The same tolerance as timed routines, so a routine waiting the clip's length and the clip's
     // end fall on the same frame.

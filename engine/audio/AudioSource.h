@@ -11,8 +11,13 @@ class AudioClip;
 class AudioMixerGroup;
 
 // A sound source on a scene object. It keeps the whole playback state (playing, paused, time) and
-// advances `time` in game time while it plays (through the AudioSystem); an AudioOutput, when one
-// is set on the system, makes it audible.
+// advances `time` while it plays (through the AudioSystem); an AudioOutput, when one is set on the
+// system, makes it audible.
+//
+// Clock: a source runs on game time unless `unscaledTime` is set. On game time it plays at its pitch
+// times the time scale and holds still while the time scale is 0, so a paused level pauses its
+// sounds and the routines that wait for their ends; on real time (music) it goes on whatever the
+// time scale.
 //
 // Play() starts the clip from time() when stopped (0 unless set with SetTime), resumes when paused,
 // and restarts from 0 when already playing. A source that is not looping stops by itself at the end
@@ -44,6 +49,8 @@ public:
     bool ignoreListenerVolume = false;
     bool ignoreListenerPause = false;
     bool loop = false;
+    // Plays on real time: the time scale neither slows it nor holds it (see the class comment).
+    bool unscaledTime = false;
 
     // Playback position in seconds.
     float time() const { return static_cast<float>(_time); }
@@ -64,6 +71,10 @@ public:
     AudioVoice Voice() const;
     // Volume after mute, mixer groups and the listener volume.
     float EffectiveGain() const;
+    // The pitch it is heard at: its pitch, times the time scale on game time (never below 0).
+    float EffectivePitch() const;
+    // Held still by its clock: on game time while the time scale is 0.
+    bool HeldByTimeScale() const;
 
 protected:
     void OnEnable() override;
@@ -73,9 +84,10 @@ private:
     friend class AudioSystem;
     enum class State { Stopped, Playing, Paused };
 
-    // Advances playback by `seconds` of game time. Skipped on the frame the source started, so
-    // after n frames a source has played exactly n frame times.
-    void Advance(float seconds, int64_t frame);
+    // Advances playback by `gameSeconds` of game time or `realSeconds` of real time, by its clock.
+    // Skipped on the frame the source started, so after n frames a source has played exactly n
+    // frame times.
+    void Advance(float gameSeconds, float realSeconds, int64_t frame);
     void StopInternal();
 
     State _state = State::Stopped;

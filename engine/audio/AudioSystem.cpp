@@ -48,16 +48,24 @@ size_t AudioSystem::soundingCount() const {
     return static_cast<size_t>(std::count_if(_sounding.begin(), _sounding.end(), [](auto* s) { return s; }));
 }
 
-void AudioSystem::Advance(float seconds) { Step(seconds, -1); }
+void AudioSystem::Advance(float seconds) { Step(seconds, seconds, -1); }
 
-void AudioSystem::Step(float seconds, int64_t frame) {
+void AudioSystem::SetSuspended(bool suspended) {
+    if (suspended == _suspended) return;
+    _suspended = suspended;
+    if (_output) _output->SetSuspended(suspended);
+}
+
+void AudioSystem::Step(float gameSeconds, float realSeconds, int64_t frame) {
+    if (_suspended) return;
+    if (_output) _output->BeginFrame(realSeconds);
     _stepping = true;
     // Sources that start during the walk are appended and first advanced next frame.
     const size_t count = _sounding.size();
     for (size_t i = 0; i < count; ++i) {
         AudioSource* source = _sounding[i];
         if (!source) continue;
-        source->Advance(seconds, frame);
+        source->Advance(gameSeconds, realSeconds, frame);
         if (_output && _sounding[i] == source) _output->Update(source->voiceId(), source->Voice());
     }
     _stepping = false;
@@ -75,7 +83,8 @@ void AudioSystem::Step(float seconds, int64_t frame) {
 }
 
 void AudioSystem::OnStage(FrameStage stage) {
-    if (stage == FrameStage::LateUpdate) Step(Time::deltaTime(), Time::frameCount());
+    if (stage == FrameStage::LateUpdate)
+        Step(Time::deltaTime(), Time::unscaledDeltaTime(), Time::frameCount());
 }
 
 }  // namespace engine

@@ -28,9 +28,15 @@ public:
     void SetOutput(AudioOutput* output) { _output = output; }
     AudioOutput* output() const { return _output; }
 
-    // Advances every playing source by `seconds` and updates the output. The frame loop calls it
-    // in its LateUpdate stage with the frame's game time; tests may call it directly.
+    // Advances every playing source by `seconds` (on either clock) and updates the output. The frame
+    // loop does this in its LateUpdate stage with the frame's game and real time; tests may call it
+    // directly.
     void Advance(float seconds);
+
+    // While suspended (the app in the background) no source advances and the output holds every
+    // sound where it is; resuming carries on from there.
+    void SetSuspended(bool suspended);
+    bool suspended() const { return _suspended; }
 
     // Sources that are playing or paused.
     size_t soundingCount() const;
@@ -41,13 +47,14 @@ private:
     friend class AudioSource;
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
-    void Step(float seconds, int64_t frame);
+    void Step(float gameSeconds, float realSeconds, int64_t frame);
 
     static inline AudioSystem* _current = nullptr;
     AudioOutput* _output = nullptr;
     std::vector<AudioSource*> _sounding;
     bool _stepping = false;
     bool _holes = false;
+    bool _suspended = false;
 };
 
 }  // namespace engine

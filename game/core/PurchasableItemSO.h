@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/core/SerializableDataAsset.h"
 
 namespace kitefight {
@@ -8,6 +10,9 @@ namespace kitefight {
 class PurchasableItemSO : public SerializableDataAsset {
 public:
     using SerializableDataAsset::SerializableDataAsset;
+
+    // The name the menus show under the item's picture: a player picks by look and by name.
+    std::string displayName;
 };
 
 }  // namespace kitefight

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"ExpectWithAKeyOfAnotherForm",
                   R"([{"run": 0}, {"expect": {"text": "X", "equals": "a", "is": true}}])",
                   "step 2: 'expect' with 'text' has no key 'is'"},
+        BadScript{"IfShownOnAPress", R"([{"press": "X", "ifShown": true}])", "step 1: 'press' has no key 'ifShown'"},
         BadScript{"ExpectTextOfANumber", R"([{"expect": {"text": "X", "equals": 5}}])",
                   "step 1: 'equals' takes a text"},
         BadScript{"ExpectUnknownField", R"([{"expect": {"state": "_unlockedLevel", "equals": 1}}])",
@@ -91,7 +92,7 @@ TEST(ScriptTest, ReadsEveryStepFormIntoItsTypedStep) {
     Script script;
     std::string error;
     ASSERT_TRUE(Script::Parse(R"([{"run": 86400}, {"until": {"log": "saved"}},
-        {"click": "PlayButton"}, {"release": "PullButton"}, {"drag": "Joystick", "to": [1920, 1080]},
+        {"click": "PlayButton", "ifShown": true}, {"release": "PullButton"}, {"drag": "Joystick", "to": [1920, 1080]},
         {"key": "w"}, {"stick": [-1, 1]}, {"expect": {"text": "LevelNumText", "equals": ""}},
         {"expect": {"active": "PausePanel", "is": false}}, {"expect": {"state": "_musicVolume", "equals": 0.5}},
         {"dump": "scene"}, {"screenshot": "a.png"}])",
@@ -105,8 +106,10 @@ TEST(ScriptTest, ReadsEveryStepFormIntoItsTypedStep) {
     EXPECT_EQ(until.timeout, 10.0) << "the default timeout";
     const auto& click = std::get<script::Pointer>(script.steps[2]);
     EXPECT_TRUE(click.down && click.up);
+    EXPECT_TRUE(click.ifShown);
     const auto& release = std::get<script::Pointer>(script.steps[3]);
     EXPECT_TRUE(!release.down && release.up);
+    EXPECT_FALSE(release.ifShown) << "a widget that is not shown fails the step unless told";
     const auto& drag = std::get<script::Drag>(script.steps[4]);
     EXPECT_EQ(drag.to.x, 1920.f);
     EXPECT_EQ(drag.seconds, 0.5) << "the default drag time";

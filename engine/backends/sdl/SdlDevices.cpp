@@ -77,6 +77,7 @@ Key SdlDevices::KeyFromScancode(SDL_Scancode scancode) {
         case SDL_SCANCODE_KP_ENTER:
             return Key::Enter;
         case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // a phone's back key
             return Key::Escape;
         case SDL_SCANCODE_TAB:
             return Key::Tab;

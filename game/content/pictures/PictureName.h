@@ -107,4 +107,20 @@ inline engine::Sprite* TitleBanner(engine::AssetRegistry& registry, int width, i
     return TitleBanner(registry, PictureName("TitleBanner", width, height, color), width, height, color);
 }
 
+inline engine::Sprite* FocusRing(engine::AssetRegistry& registry, int width, int height, float radius,
+                                 float margin, engine::Color color) {
+    return FocusRing(registry, PictureName("FocusRing", width, height, radius, margin, color), width, height,
+                     radius, margin, color);
+}
+
+inline engine::Sprite* LockBadge(engine::AssetRegistry& registry, int size) {
+    return LockBadge(registry, PictureName("LockBadge", size), size);
+}
+
+inline engine::Sprite* MenuBackground(engine::AssetRegistry& registry, Scenery scenery, SkyKind light,
+                                      engine::Color groundColor, uint32_t seed) {
+    return MenuBackground(registry, PictureName("MenuBackground", scenery, light, groundColor, seed), scenery,
+                          light, groundColor, seed);
+}
+
 }  // namespace kitefight::Pictures

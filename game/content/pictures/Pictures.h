@@ -13,8 +13,7 @@ class Sprite;
 class Texture;
 }  // namespace engine
 
-namespace kitefight {
-}
+namespace kitefight {}
 
 // The game's pictures, painted by code at start-up. Each factory paints one picture into a new
 // texture, wraps it in a sprite covering the whole texture with its pivot at the centre, and keeps
@@ -134,11 +133,31 @@ engine::Sprite* TitleBanner(engine::AssetRegistry& registry, std::string_view na
                             engine::Color color);
 
 // ---------------------------------------------------------------------------------------------
+// Menus.
+
+inline constexpr int kMenuBackgroundWidth = 960;
+inline constexpr int kMenuBackgroundHeight = 540;
+
+// The menu's backdrop, 960 x 540 (drawn stretched over the frame), opaque: the sky, the surroundings
+// along a low horizon, the ground, and kites flying over it, left clear in the middle for the panels.
+engine::Sprite* MenuBackground(engine::AssetRegistry& registry, std::string_view name, Scenery scenery,
+                               SkyKind light, engine::Color groundColor, uint32_t seed);
+
+// The focus ring drawn around a button a keyboard or controller points at: a bright rounded outline
+// with a soft glow outside it, on transparency. `margin` pixels of the picture lie outside the button.
+engine::Sprite* FocusRing(engine::AssetRegistry& registry, std::string_view name, int width, int height,
+                          float radius, float margin, engine::Color color);
+
+// A padlock on a dark round badge: the lock marker of a level that is not open yet.
+engine::Sprite* LockBadge(engine::AssetRegistry& registry, std::string_view name, int size);
+
+// ---------------------------------------------------------------------------------------------
 // The painters behind the factories, for pictures that combine them (covers, menus, previews).
 // Each paints into `canvas` over the rectangle (x, y, width, height), scaling to fit.
 
 void PaintKite(engine::Bitmap& canvas, float x, float y, float size, const KiteScheme& scheme);
-void PaintSky(engine::Bitmap& canvas, float x, float y, float width, float height, SkyKind kind, uint32_t seed);
+void PaintSky(engine::Bitmap& canvas, float x, float y, float width, float height, SkyKind kind,
+              uint32_t seed);
 void PaintSurroundings(engine::Bitmap& canvas, float x, float y, float width, float height, Scenery scenery,
                        SkyKind light, uint32_t seed);
 

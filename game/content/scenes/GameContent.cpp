@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -13,13 +12,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "game/ads/Analytics.h"
-#include "game/audio/AudioConfigurationSO.h"
 #include "game/audio/AudioCueSO.h"
+#include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameplayScene.h"
+#include "game/content/scenes/MenuScene.h"
 #include "game/content/scenes/SandboxScene.h"
-#include "game/content/sounds/Sounds.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayTuningSO.h"
+#include "game/content/tables/MenuTuningSO.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/EnvironmentSO.h"
 #include "game/core/GameAssets.h"
@@ -39,35 +39,14 @@ struct AnalyticsAsset : engine::Asset {
     std::unique_ptr<Analytics> sink;
 };
 
-// A cue of one synthesised clip.
-void Cue(engine::AssetRegistry& reg, const char* name, const char* clipName, bool looping) {
-    auto& cue = reg.Create<AudioCueSO>(name);
-    cue.looping = looping;
-    cue.audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>(clipName));
-}
-
 void CreateDataAssets(engine::AssetRegistry& reg) {
     CreateChannelAssets(reg);
     reg.Create<DataControllerSO>(assets::DataController);
     reg.Create<InputReader>(assets::InputReaderAsset);
 
-    // Sounds and cues.
-    Sounds::FightLoop(reg, "Sfx_FightLoop");
-    Sounds::Snip(reg, "Sfx_Snip");
-    Sounds::Drop(reg, "Sfx_Drop");
-    Sounds::Tune(reg, "Music_Gameplay", 0);
-    Sounds::Tune(reg, "Music_Menu", 1);
-    auto& music = reg.Create<AudioCueSO>("GameplayMusic");
-    music.looping = true;
-    music.audioClipsGroup.audioClips.push_back(reg.Find<engine::AudioClip>("Music_Gameplay"));
-    Cue(reg, assets::DuringPeechaSFX, "Sfx_FightLoop", false);
-    Cue(reg, assets::PeechaWonSFX, "Sfx_Snip", false);
-    Cue(reg, assets::PeechaLostSFX, "Sfx_Drop", false);
-    auto& musicConfig = reg.Create<AudioConfigurationSO>(assets::MusicConfig);
-    musicConfig.SpatialBlend = 0.f;
-    musicConfig.Volume = 0.6f;
-    auto& sfxConfig = reg.Create<AudioConfigurationSO>(assets::SfxConfig);
-    sfxConfig.SpatialBlend = 0.f;
+    // Sounds, cues, the mixer, the emitter pool and the audio configurations.
+    CreateAudioAssets(reg);
+    auto& music = reg.Get<AudioCueSO>(assets::GameplayMusic);
 
     auto& gameplay = reg.Create<GameSceneSO>(assets::GameplaySceneSO);
     gameplay.sceneName = scenes::Gameplay;
@@ -85,6 +64,7 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
 
     CreateCatalogue(reg);
     reg.Create<GameplayTuningSO>(assets::GameplayTuning);
+    reg.Create<MenuTuningSO>(assets::MenuTuning);
 
     auto& analytics = reg.Create<AnalyticsAsset>("Analytics");
     analytics.sink = std::make_unique<JsonLinesAnalytics>();
@@ -117,6 +97,7 @@ std::string InstallContent(engine::World& world, const ContentOptions& options) 
     world.scenes().Register(scenes::Startup, nullptr);
     world.scenes().Register(scenes::Gameplay, BuildGameplayScene);
     world.scenes().Register(scenes::Sandbox, BuildSandboxScene);
+    world.scenes().Register(scenes::Menu, BuildMenuScene);
 
     ChooseDefaultItems(reg, options.level.value_or(0));
     if (options.startScene) return *options.startScene;

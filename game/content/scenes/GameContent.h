@@ -19,6 +19,8 @@ inline constexpr const char* Startup = "Startup";
 inline constexpr const char* Gameplay = "Gameplay";
 inline constexpr const char* Sandbox = "Sandbox";
 inline constexpr const char* MainMenu = "MainMenu";
+// Developer scene: the menu path on its own.
+inline constexpr const char* Menu = "Menu";
 }  // namespace scenes
 
 struct ContentOptions {
@@ -53,6 +55,7 @@ inline constexpr const char* PlayerReelMaterial = "PlayerReelMaterial";
 inline constexpr const char* EnemyStringMaterial = "EnemyStringMaterial";
 inline constexpr const char* ReachableStringMaterial = "ReachableStringMaterial";
 inline constexpr const char* GameplayTuning = "GameplayTuning";
+inline constexpr const char* MenuTuning = "MenuTuning";
 inline constexpr const char* EnemyKiteTemplate = "EnemyKiteTemplate";
 inline constexpr const char* MusicConfig = "MusicConfig";
 inline constexpr const char* SfxConfig = "SfxConfig";

@@ -193,9 +193,13 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
     hints.last = &Hint(reg, canvas, "TutorialForL1",
                        "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",
                        ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
+    // The scissor tip hangs under the scissor button, clear of the fight's banner, bar and hint.
     GameObject& scissor =
-        Hint(reg, canvas, "ScissorForL1", "Tip: the scissor power-up cuts an enemy string without a fight.",
-             ui::kTop, {0.f, 330.f}, {1000.f, 150.f});
+        Hint(reg, canvas, "ScissorForL1", "Tip: watch an ad for a scissor, and cut a string without a fight.",
+             ui::kTopRight, {-290.f, 480.f}, {520.f, 230.f});
+    ui::Label(scissor, "ScissorForL1Arrow", "\u25B2", ui::kTop, {20.f, -20.f}, {60.f, 44.f}, 40.f, kGold,
+              true)
+        .raycastTarget = false;
     hints.scissor = &scissor;
     // The scissor hint stays until the player closes it; its button belongs to the hint alone.
     const Vector2 okSize{160.f, 70.f};
@@ -235,6 +239,7 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
     const DimmedPanelParts pause = DimmedPanel(reg, canvas, "PausePanel", "Paused", {1000.f, 520.f});
     panels.pausePanel = pause.root;
     GameObject& pauseBox = *pause.box;
+    panels.pauseBox = &pauseBox;
     panels.resume =
         &PanelButton(reg, pauseBox, "ResumeButton", "Resume", P::Icon::Play, kButtonGreen, {0.f, -250.f});
     panels.pauseRestart = &PanelButton(reg, pauseBox, "PauseRestartButton", "Restart", P::Icon::Restart,

@@ -185,6 +185,7 @@ struct Panels {
     engine::Button* play = nullptr;
 
     engine::GameObject* pausePanel = nullptr;
+    engine::GameObject* pauseBox = nullptr;  // the pause panel's box, where its buttons sit
     engine::Button* resume = nullptr;
     engine::Button* pauseRestart = nullptr;
     engine::Button* pauseHome = nullptr;

@@ -15,7 +15,9 @@
 #include "game/audio/AudioCueSO.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/content/scenes/GameContent.h"
+#include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameplayParts.h"
+#include "game/content/scenes/GameplayScissor.h"
 #include "game/content/tables/Catalogue.h"
 #include "game/content/tables/GameplayTuningSO.h"
 #include "game/core/DataControllerSO.h"
@@ -134,8 +136,14 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameObject& canvas = BuildGameplayCanvas(scene);
     parts.hud = BuildHud(reg, canvas, assets);
     parts.hints = BuildHints(reg, scene, canvas);
+    const ScissorParts scissor = BuildScissor(reg, scene, parts.hud);
     parts.panels = BuildPanels(reg, canvas);
+    // The sound settings open from the pause panel and show above it.
+    const VolumeDialogParts volume = BuildVolumeDialog(canvas, reg);
+    BuildVolumeButton(*parts.panels.pauseBox, reg, volume, "PauseSoundButton", {1.f, 0.f}, {-150.f, 80.f},
+                      {230.f, 96.f});
     WireGameplay(parts, assets);
+    WireScissor(scissor, parts.hints, ScissorAssetsOf(reg));
 }
 
 }  // namespace kitefight

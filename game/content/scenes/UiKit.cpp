@@ -70,7 +70,9 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
         Picture(iconObject, icon).raycastTarget = false;
     }
     if (!caption.empty()) {
-        const float inset = icon ? size.y * 0.4f : 0.f;
+        // Beside an icon the caption keeps to the space right of it (the icon ends at 0.75 of the
+        // height from the left edge), so a long caption never runs under the icon.
+        const float inset = icon ? size.y * 0.75f : 0.f;
         auto& label = Label(object, name + "Caption", std::move(caption), kCentre, {inset * 0.5f, 0.f},
                             {size.x - inset, size.y}, captionSize, engine::Color::White(), true);
         label.raycastTarget = false;

@@ -99,26 +99,192 @@ engine::AudioClip* Drop(engine::AssetRegistry& registry, std::string_view name) 
     return Make(registry, name, std::move(s));
 }
 
-engine::AudioClip* Tune(engine::AssetRegistry& registry, std::string_view name, int variant) {
-    // A pentatonic melody over a drone, 16 beats at 100 bpm, looped.
-    static const int kMelodies[2][16] = {{0, 2, 4, 7, 4, 2, 0, -1, 2, 4, 7, 9, 7, 4, 2, -1},
-                                         {7, 4, 2, 0, 2, 4, 7, 9, 7, 4, 2, 4, 0, -1, 0, -1}};
-    static const int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
-    const float beat = 0.6f;
-    const float length = 16 * beat;
+namespace {
+
+// A sine table, so a long track synthesises quickly even in a debug build.
+class SineTable {
+public:
+    SineTable() {
+        for (size_t i = 0; i < kSize; ++i)
+            _values[i] = std::sin(kTau * static_cast<float>(i) / static_cast<float>(kSize));
+    }
+    // sin(2 pi x) for a phase x in cycles.
+    float operator()(double cycles) const {
+        const double frac = cycles - std::floor(cycles);
+        return _values[static_cast<size_t>(frac * kSize) & (kSize - 1)];
+    }
+
+private:
+    static constexpr size_t kSize = 4096;
+    float _values[kSize];
+};
+
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
+
+// One note added into a looping track: a few harmonics under a plucked envelope; a tail that runs
+// past the end wraps to the start, so the loop is seamless.
+void Note(std::vector<float>& out, double start, double seconds, float frequency, float gain,
+          const float (&harmonics)[3], float decay) {
+    const SineTable& sine = Sine();
+    const size_t length = out.size();
+    const size_t first = static_cast<size_t>(start * kRate);
+    const size_t count = static_cast<size_t>((seconds + 0.25) * kRate);
+    const double step = static_cast<double>(frequency) / kRate;
+    for (size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float attack = std::min(1.f, t / 0.008f);
+        const float release =
+            t > seconds ? std::max(0.f, 1.f - (t - static_cast<float>(seconds)) / 0.25f) : 1.f;
+        const float envelope = attack * release * std::exp(-decay * t);
+        const double phase = step * static_cast<double>(i);
+        const float value =
+            harmonics[0] * sine(phase) + harmonics[1] * sine(2.0 * phase) + harmonics[2] * sine(3.0 * phase);
+        out[(first + i) % length] += gain * envelope * value;
+    }
+}
+
+struct Style {
+    float bpm;
+    float root;      // frequency of the key's root
+    int chords[8];   // scale degrees of the chord roots, two bars each
+    int melody[32];  // pentatonic steps per half bar pair; -1 rests
+    float melodyHarmonics[3];
+    float bassHarmonics[3];
+    float melodyDecay;
+    int swing;  // 0 straight, 1 lilting long-short pairs
+};
+
+float Semitones(float root, int semitones) {
+    return root * std::pow(2.f, static_cast<float>(semitones) / 12.f);
+}
+
+int Major(int degree) {
+    static const int kSteps[] = {0, 2, 4, 5, 7, 9, 11};
+    const int octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
+    return kSteps[((degree % 7) + 7) % 7] + 12 * octave;
+}
+
+int Pentatonic(int step) {
+    static const int kSteps[] = {0, 2, 4, 7, 9};
+    const int octave = step / 5;
+    return kSteps[step % 5] + 12 * octave;
+}
+
+const Style& StyleOf(Track track) {
+    static const Style kStyles[] = {
+        // MenuTheme: G major, 96 bpm feel (notes every other beat), soft flute-like tone.
+        {120.f,
+         196.f,
+         {0, 4, 5, 3, 0, 4, 3, 4},
+         {4, 5, 7, 5, 4, 2, 4, -1, 2, 4, 5, 4, 2, 0, 2, -1, 4, 5, 7, 9, 7, 5, 4, -1, 5, 4, 2, 4, 2, 0, 0, -1},
+         {1.f, 0.25f, 0.08f},
+         {1.f, 0.4f, 0.1f},
+         1.2f,
+         0},
+        // Gameplay: D major, every beat, brighter pluck.
+        {120.f,
+         146.83f,
+         {0, 0, 5, 5, 3, 3, 4, 4},
+         {7, 9, 10, 9,  7,  5, 7, 4, 5, 7, 5, 4, 2, 4, 2, 0,
+          7, 9, 10, 12, 10, 9, 7, 5, 4, 5, 4, 2, 0, 2, 0, -1},
+         {1.f, 0.5f, 0.3f},
+         {1.f, 0.6f, 0.2f},
+         3.f,
+         0},
+        // SummerBreeze: F major, lilting.
+        {120.f,
+         174.61f,
+         {0, 3, 4, 0, 5, 3, 4, 4},
+         {2, 4, 5, 4, 2, -1, 4, 5, 7, 5, 4, -1, 2, 0,  2, 4,
+          5, 7, 9, 7, 5, -1, 4, 2, 4, 5, 4, 2,  0, -1, 0, -1},
+         {1.f, 0.2f, 0.15f},
+         {1.f, 0.3f, 0.05f},
+         2.f,
+         1},
+        // KiteFestival: A major, bright and quick.
+        {120.f,
+         220.f,
+         {0, 3, 4, 3, 0, 5, 3, 4},
+         {5, 7, 9, 7,  5,  7,  9, 10, 9, 7, 5, 4, 5, 4, 2, 0,
+          5, 7, 9, 10, 12, 10, 9, 7,  9, 7, 5, 4, 2, 4, 5, -1},
+         {1.f, 0.6f, 0.4f},
+         {1.f, 0.5f, 0.3f},
+         4.f,
+         0},
+    };
+    return kStyles[static_cast<int>(track)];
+}
+
+std::vector<float> Compose(Track track) {
+    const Style& style = StyleOf(track);
+    const double beat = 60.0 / style.bpm;
+    const int beats = 64;
+    std::vector<float> out(static_cast<size_t>(beats * beat * kRate), 0.f);
+    const bool sparse = track == Track::MenuTheme;
+    // Chords: two bars (8 beats) each; a bass note on every beat, a soft pad of root, third, fifth.
+    for (int chord = 0; chord < 8; ++chord) {
+        const int degree = style.chords[chord];
+        for (int b = 0; b < 8; ++b) {
+            const double at = (chord * 8 + b) * beat;
+            const int bassStep = b % 2 == 0 ? Major(degree) - 12 : Major(degree + 4) - 12;
+            Note(out, at, beat * 0.9, Semitones(style.root, bassStep), sparse ? 0.10f : 0.13f,
+                 style.bassHarmonics, 2.5f);
+        }
+        for (int voice = 0; voice < 3; ++voice)
+            Note(out, chord * 8 * beat, 8 * beat - 0.3, Semitones(style.root, Major(degree + 2 * voice)),
+                 0.035f, style.melodyHarmonics, 0.15f);
+    }
+    // Melody: 32 notes, two beats each (a lilting style splits each into long and short).
+    for (int n = 0; n < 32; ++n) {
+        const int step = style.melody[n];
+        if (step < 0) continue;
+        const double at = n * 2 * beat;
+        const float frequency = Semitones(style.root * 2.f, Pentatonic(step));
+        if (style.swing && n % 2 == 1) {
+            Note(out, at, beat * 1.3, frequency, 0.16f, style.melodyHarmonics, style.melodyDecay);
+            Note(out, at + beat * 1.33, beat * 0.6, Semitones(style.root * 2.f, Pentatonic(step + 1)), 0.12f,
+                 style.melodyHarmonics, style.melodyDecay);
+        } else if (!sparse && n % 4 == 3) {
+            Note(out, at, beat * 0.9, frequency, 0.16f, style.melodyHarmonics, style.melodyDecay);
+            Note(out, at + beat, beat * 0.9, Semitones(style.root * 2.f, Pentatonic(step + 2)), 0.14f,
+                 style.melodyHarmonics, style.melodyDecay);
+        } else {
+            Note(out, at, beat * 1.8, frequency, 0.17f, style.melodyHarmonics, style.melodyDecay);
+        }
+    }
+    // Keep a little headroom under full scale.
+    float peak = 0.f;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    if (peak > 0.8f)
+        for (float& v : out) v *= 0.8f / peak;
+    return out;
+}
+
+}  // namespace
+
+engine::AudioClip* Click(engine::AssetRegistry& registry, std::string_view name) {
+    const float length = 0.06f;
     std::vector<float> s(static_cast<size_t>(length * kRate));
+    uint32_t seed = 3;
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        s[i] = 0.05f * std::sin(kTau * 98.f * t) + 0.03f * std::sin(kTau * 147.f * t);
-    }
-    const int* melody = kMelodies[variant % 2];
-    for (int n = 0; n < 16; ++n) {
-        if (melody[n] < 0) continue;
-        const int semitones = kScale[melody[n] % 10];
-        const float frequency = 392.f * std::pow(2.f, static_cast<float>(semitones) / 12.f);
-        Pluck(s, static_cast<size_t>(static_cast<float>(n) * beat * kRate), frequency, 0.3f, 17u + n);
+        // A knock: a quickly damped 1.6 kHz tone with a breath of noise at its start.
+        s[i] = 0.5f * std::sin(kTau * 1600.f * t) * std::exp(-t * 90.f) +
+               (t < 0.004f ? 0.25f * Noise(seed) * (1.f - t / 0.004f) : 0.f);
     }
     return Make(registry, name, std::move(s));
+}
+
+engine::AudioClip* Music(engine::AssetRegistry& registry, std::string_view name, Track track) {
+    if (auto* existing = registry.Find<engine::AudioClip>(name)) return existing;
+    // Composed once per run: a later install of the content copies the samples.
+    static std::vector<float> composed[4];
+    std::vector<float>& samples = composed[static_cast<int>(track)];
+    if (samples.empty()) samples = Compose(track);
+    return Make(registry, name, samples);
 }
 
 }  // namespace kitefight::Sounds

@@ -80,6 +80,38 @@ TEST_F(AudioSourceTest, PlayingAdvancesTimeByGameTimeFromTheNextFrame) {
     Time::SetTimeScale(1.f);
 }
 
+TEST_F(AudioSourceTest, OnGameTimeTheTimeScaleSlowsAndHoldsTheSoundOnRealTimeItDoesNot) {
+    source->loop = true;
+    Tick(1);
+    source->Play();
+    Time::SetTimeScale(0.5f);
+    Tick(30);
+    EXPECT_NEAR(source->time(), 0.25f, 1e-4f);
+    EXPECT_NEAR(output.last.pitch, 0.5f, 1e-6f) << "heard at the pace it advances";
+    Time::SetTimeScale(0.f);
+    Tick(1);
+    EXPECT_TRUE(output.last.paused) << "the device holds it too";
+
+    source->unscaledTime = true;
+    Tick(30);
+    EXPECT_NEAR(source->time(), 0.75f, 1e-4f);
+    EXPECT_FALSE(output.last.paused);
+    EXPECT_EQ(output.last.pitch, 1.f);
+    Time::SetTimeScale(1.f);
+}
+
+TEST_F(AudioSourceTest, ASuspendedSystemHoldsEverySourceWhereItIs) {
+    Tick(1);
+    source->Play();
+    Tick(6);
+    system.SetSuspended(true);
+    Tick(30);
+    EXPECT_NEAR(source->time(), 6.f / 60.f, 1e-4f);
+    system.SetSuspended(false);
+    Tick(6);
+    EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+}
+
 TEST_F(AudioSourceTest, NonLoopingSourceStopsAtTheEndOfItsClip) {
     source->Play();
     Tick(59);

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScancodeCase{"Digit9", SDL_SCANCODE_9, engine::Key::Digit9},
                       ScancodeCase{"F11", SDL_SCANCODE_F11, engine::Key::F11},
                       ScancodeCase{"KeypadEnterIsEnter", SDL_SCANCODE_KP_ENTER, engine::Key::Enter},
+                      ScancodeCase{"PhoneBackIsEscape", SDL_SCANCODE_AC_BACK, engine::Key::Escape},
                       ScancodeCase{"UpArrow", SDL_SCANCODE_UP, engine::Key::UpArrow},
                       ScancodeCase{"RightCtrl", SDL_SCANCODE_RCTRL, engine::Key::RightCtrl},
                       ScancodeCase{"CapsLockIsUnmapped", SDL_SCANCODE_CAPSLOCK, engine::Key::None}),

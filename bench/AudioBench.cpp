@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bench/AllocCounter.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/openal/OpenAlOutput.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenService.h"
+#include "game/audio/AudioConfigurationSO.h"
+#include "game/audio/AudioCueEventChannelSO.h"
+#include "game/audio/AudioCueSO.h"
+#include "game/audio/AudioManager.h"
+#include "game/content/scenes/AudioRig.h"
+#include "game/content/scenes/GameContent.h"
+#include "game/core/GameAssets.h"
+
+namespace {
+
+using namespace engine;
+
+// One frame of the game's audio manager with `range(0)` looping effects beside the music, on the
+// headless audio model (range(1) = 0) or on OpenAL's loopback device (range(1) = 1). Once the
+// pool is warm and the sounds are started, a frame must not touch the heap.
+void BM_AudioManagerFrame(benchmark::State& state) {
+    const int effects = static_cast<int>(state.range(0));
+    const bool openal = state.range(1) != 0;
+    Time::Reset();
+    World world;
+    TweenService tweens;
+    AudioSystem audio;
+    std::unique_ptr<openal::OpenAlOutput> output;
+    if (openal) {
+        std::string error;
+        output = openal::OpenAlOutput::OpenLoopback(48000, error);
+        if (!output) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        audio.SetOutput(output.get());
+    }
+    auto& reg = world.assets();
+    kitefight::CreateAudioAssets(reg);
+    world.scenes().Register("PersistentManagers", [&reg](Scene& scene) {
+        kitefight::BuildAudioManager(scene.CreateObject("Managers"), reg);
+    });
+    world.scenes().LoadSceneNow("PersistentManagers");
+
+    // Looping effects, so they sound however many frames the benchmark runs.
+    auto& clip = reg.Create<AudioClip>("HumEffect");
+    clip.SetSilence(2.f, 8000);
+    auto& cue = reg.Create<kitefight::AudioCueSO>("HumEffectCue");
+    cue.looping = true;
+    cue.audioClipsGroup.audioClips.push_back(&clip);
+    auto& sfx = reg.Get<kitefight::AudioCueEventChannelSO>(kitefight::assets::SFXChannel);
+    auto& music = reg.Get<kitefight::AudioCueEventChannelSO>(kitefight::assets::MusicChannel);
+    auto* sfxConfig = &reg.Get<kitefight::AudioConfigurationSO>(kitefight::assets::SfxConfig);
+    auto* musicConfig = &reg.Get<kitefight::AudioConfigurationSO>(kitefight::assets::MusicConfig);
+    music.RaisePlayEvent(&reg.Get<kitefight::AudioCueSO>(kitefight::assets::GameplayMusic), musicConfig);
+    for (int i = 0; i < effects; ++i) sfx.RaisePlayEvent(&cue, sfxConfig);
+    // Past the music's fade-in, so the frames measured are steady ones.
+    for (int i = 0; i < 90; ++i) world.Tick(1.0 / 60.0);
+
+    const uint64_t allocationsBefore = kf_bench::AllocationCount();
+    for (auto _ : state) world.Tick(1.0 / 60.0);
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(allocationsBefore);
+    state.counters["sounding"] = static_cast<double>(audio.soundingCount());
+    world.scenes().UnloadAll();
+    audio.SetOutput(nullptr);
+}
+BENCHMARK(BM_AudioManagerFrame)->ArgNames({"effects", "openal"})->ArgsProduct({{10, 50}, {0, 1}});
+
+}  // namespace

@@ -1,0 +1,446 @@
+#include "engine/backends/openal/OpenAlOutput.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/log/Log.h"
+
+namespace engine::openal {
+
+namespace {
+
+constexpr float kHalfPi = 1.57079632679f;
+constexpr float kMinPitch = 0.01f;  // OpenAL takes no pitch of 0; a held sound is paused instead
+
+// OpenAL's frame is right-handed: the engine's z forward is OpenAL's -z.
+Vector3 ToAl(Vector3 v) { return Vector3{v.x, v.y, -v.z}; }
+
+void SetVector(ALuint source, ALenum parameter, Vector3 v) { alSource3f(source, parameter, v.x, v.y, v.z); }
+
+}  // namespace
+
+struct OpenAlOutput::Impl {
+    struct Voice {
+        ALuint source = 0;
+        Vector3 lastPosition{};
+        bool hasLastPosition = false;
+        bool started = false;  // alSourcePlay has been called (a voice may start paused)
+        float startTime = 0.0f;
+    };
+    struct Buffer {
+        ALuint buffer = 0;
+        int64_t samples = 0;
+        int frequency = 0;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    int frequency = 0;
+    std::string name;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    bool perSourceDistanceModel = false;
+    bool spatializeControl = false;
+    bool floatBuffers = false;
+    bool suspended = false;
+    bool warnedNoSource = false;
+    float frameSeconds = 0.0f;
+    Vector3 listenerPosition{};
+    bool hasListenerPosition = false;
+
+    std::unordered_map<AudioVoiceId, Voice> voices;
+    std::unordered_map<const AudioClip*, Buffer> buffers;
+    std::vector<ALuint> freeSources;
+    std::vector<ALuint> orphanBuffers;  // replaced while a source may still hold them
+    std::vector<int16_t> scratch16;
+    std::vector<float> scratchFloat;
+    std::vector<ALuint> suspendedSources;
+
+    ~Impl() {
+        if (!context) {
+            if (device) alcCloseDevice(device);
+            return;
+        }
+        Use();
+        for (auto& [id, voice] : voices) {
+            alSourceStop(voice.source);
+            alSourcei(voice.source, AL_BUFFER, 0);
+            alDeleteSources(1, &voice.source);
+        }
+        if (!freeSources.empty())
+            alDeleteSources(static_cast<ALsizei>(freeSources.size()), freeSources.data());
+        for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer.buffer);
+        if (!orphanBuffers.empty())
+            alDeleteBuffers(static_cast<ALsizei>(orphanBuffers.size()), orphanBuffers.data());
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+    }
+
+    void Use() const {
+        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    }
+
+    bool FinishOpening(std::string& error) {
+        if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
+            error = "no OpenAL context could be made";
+            return false;
+        }
+        ALCint rate = 0;
+        alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+        frequency = rate;
+        if (const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER)) name = deviceName;
+        if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            pauseDevice =
+                reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resumeDevice =
+                reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        }
+        perSourceDistanceModel = alIsExtensionPresent("AL_EXT_source_distance_model");
+        if (perSourceDistanceModel) alEnable(AL_SOURCE_DISTANCE_MODEL);
+        spatializeControl = alIsExtensionPresent("AL_SOFT_source_spatialize");
+        floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32");
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        alListenerf(AL_GAIN, 1.0f);
+        return true;
+    }
+
+    ALuint BufferFor(const AudioClip& clip) {
+        auto it = buffers.find(&clip);
+        if (it != buffers.end()) {
+            if (it->second.samples == clip.samples() && it->second.frequency == clip.frequency())
+                return it->second.buffer;
+            // The clip was given other data: a new buffer; the old one may still be attached.
+            orphanBuffers.push_back(it->second.buffer);
+            buffers.erase(it);
+        }
+        Buffer made;
+        alGenBuffers(1, &made.buffer);
+        made.samples = clip.samples();
+        made.frequency = clip.frequency();
+        const ALsizei rate = clip.frequency();
+        if (clip.format() == AudioClip::Format::Float32 && floatBuffers && !clip.floatData().empty()) {
+            const auto& data = clip.floatData();
+            alBufferData(made.buffer, AL_FORMAT_MONO_FLOAT32, data.data(),
+                         static_cast<ALsizei>(data.size() * sizeof(float)), rate);
+        } else if (clip.format() == AudioClip::Format::Int16 && !clip.int16Data().empty()) {
+            const auto& data = clip.int16Data();
+            alBufferData(made.buffer, AL_FORMAT_MONO16, data.data(),
+                         static_cast<ALsizei>(data.size() * sizeof(int16_t)), rate);
+        } else {
+            // Converted, or silence of the clip's length (at least one sample: OpenAL wants data).
+            clip.CopyAsInt16(scratch16);
+            if (scratch16.empty()) scratch16.push_back(0);
+            alBufferData(made.buffer, AL_FORMAT_MONO16, scratch16.data(),
+                         static_cast<ALsizei>(scratch16.size() * sizeof(int16_t)), rate);
+            scratch16.clear();
+            scratch16.shrink_to_fit();
+        }
+        buffers.emplace(&clip, made);
+        return made.buffer;
+    }
+
+    ALuint TakeSource() {
+        if (!freeSources.empty()) {
+            const ALuint source = freeSources.back();
+            freeSources.pop_back();
+            return source;
+        }
+        alGetError();
+        ALuint source = 0;
+        alGenSources(1, &source);
+        if (alGetError() != AL_NO_ERROR) {
+            if (!warnedNoSource) Log::Warning("OpenAL has no free source left; a sound was not played.");
+            warnedNoSource = true;
+            return 0;
+        }
+        return source;
+    }
+
+    void Apply(Voice& v, const AudioVoice& voice) {
+        const ALuint s = v.source;
+        const float gain = std::max(voice.gain, 0.0f);
+        alSourcef(s, AL_MAX_GAIN, std::max(1.0f, gain));
+        alSourcef(s, AL_GAIN, gain);
+        alSourcef(s, AL_PITCH, std::max(voice.pitch, kMinPitch));
+        alSourcei(s, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+
+        if (voice.spatialBlend <= 0.0f) {
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+            SetVector(s, AL_VELOCITY, Vector3{});
+            const float pan = std::clamp(voice.panStereo, -1.0f, 1.0f);
+            if (pan == 0.0f) {
+                SetVector(s, AL_POSITION, Vector3{});
+                if (spatializeControl) alSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, AL_FALSE);
+            } else {
+                const float angle = pan * kHalfPi;
+                SetVector(s, AL_POSITION, Vector3{std::sin(angle), 0.0f, -std::cos(angle)});
+                if (spatializeControl) alSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+            }
+            v.hasLastPosition = false;
+            return;
+        }
+
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+        if (spatializeControl) alSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+        const ALenum model = voice.rolloffMode == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
+                                                                           : AL_INVERSE_DISTANCE_CLAMPED;
+        if (perSourceDistanceModel)
+            alSourcei(s, AL_DISTANCE_MODEL, model);
+        else
+            alDistanceModel(model);
+        const float reference = std::max(voice.minDistance, 0.0f);
+        alSourcef(s, AL_REFERENCE_DISTANCE, reference);
+        alSourcef(s, AL_MAX_DISTANCE, std::max(voice.maxDistance, reference));
+        alSourcef(s, AL_ROLLOFF_FACTOR, std::clamp(voice.spatialBlend, 0.0f, 1.0f));
+        const Vector3 position = ToAl(voice.position);
+        SetVector(s, AL_POSITION, position);
+        Vector3 velocity{};
+        if (v.hasLastPosition && frameSeconds > 0.0f) {
+            const float scale = std::max(voice.dopplerLevel, 0.0f) / frameSeconds;
+            velocity =
+                Vector3{(position.x - v.lastPosition.x) * scale, (position.y - v.lastPosition.y) * scale,
+                        (position.z - v.lastPosition.z) * scale};
+        }
+        SetVector(s, AL_VELOCITY, velocity);
+        v.lastPosition = position;
+        v.hasLastPosition = true;
+    }
+
+    ALint StateOf(ALuint source) const {
+        ALint state = AL_INITIAL;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        return state;
+    }
+
+    void FollowPause(Voice& v, const AudioVoice& voice) {
+        if (suspended) return;
+        if (voice.paused) {
+            if (StateOf(v.source) == AL_PLAYING) alSourcePause(v.source);
+            return;
+        }
+        if (!v.started) {
+            alSourcef(v.source, AL_SEC_OFFSET, voice.time);
+            alSourcePlay(v.source);
+            v.started = true;
+        } else if (StateOf(v.source) == AL_PAUSED) {
+            alSourcePlay(v.source);
+        }
+    }
+};
+
+OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+OpenAlOutput::~OpenAlOutput() = default;
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->device = alcOpenDevice(nullptr);
+    if (!impl->device) {
+        error = "OpenAL could not open the default device";
+        return nullptr;
+    }
+    impl->context = alcCreateContext(impl->device, nullptr);
+    if (!impl->FinishOpening(error)) return nullptr;
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(impl)));
+}
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int frequency, std::string& error) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        error = "OpenAL has no loopback devices (ALC_SOFT_loopback)";
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto impl = std::make_unique<Impl>();
+    impl->renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !supported || !impl->renderSamples) {
+        error = "OpenAL's loopback functions are missing";
+        return nullptr;
+    }
+    impl->device = open(nullptr);
+    if (!impl->device) {
+        error = "no loopback device could be opened";
+        return nullptr;
+    }
+    if (!supported(impl->device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        error = "the loopback device cannot mix stereo floats at that rate";
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    impl->context = alcCreateContext(impl->device, attributes);
+    impl->loopback = true;
+    if (!impl->FinishOpening(error)) return nullptr;
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(impl)));
+}
+
+void OpenAlOutput::Start(AudioVoiceId id, const AudioVoice& voice) {
+    Impl& m = *_impl;
+    if (!voice.clip) return;
+    m.Use();
+    auto it = m.voices.find(id);
+    if (it == m.voices.end()) {
+        const ALuint source = m.TakeSource();
+        if (source == 0) return;
+        it = m.voices.emplace(id, Impl::Voice{source}).first;
+    } else {
+        alSourceStop(it->second.source);
+    }
+    Impl::Voice& v = it->second;
+    v.started = false;
+    v.hasLastPosition = false;
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(m.BufferFor(*voice.clip)));
+    m.Apply(v, voice);
+    m.FollowPause(v, voice);
+}
+
+void OpenAlOutput::Update(AudioVoiceId id, const AudioVoice& voice) {
+    Impl& m = *_impl;
+    auto it = m.voices.find(id);
+    if (it == m.voices.end()) return;
+    m.Use();
+    m.Apply(it->second, voice);
+    m.FollowPause(it->second, voice);
+}
+
+void OpenAlOutput::Seek(AudioVoiceId id, float seconds) {
+    Impl& m = *_impl;
+    auto it = m.voices.find(id);
+    if (it == m.voices.end()) return;
+    m.Use();
+    alSourcef(it->second.source, AL_SEC_OFFSET, std::max(seconds, 0.0f));
+}
+
+void OpenAlOutput::Stop(AudioVoiceId id) {
+    Impl& m = *_impl;
+    auto it = m.voices.find(id);
+    if (it == m.voices.end()) return;
+    m.Use();
+    const ALuint source = it->second.source;
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    m.voices.erase(it);
+    m.freeSources.push_back(source);
+}
+
+void OpenAlOutput::BeginFrame(float realSeconds) { _impl->frameSeconds = std::max(realSeconds, 0.0f); }
+
+void OpenAlOutput::SetListener(Vector3 position, Quaternion rotation) {
+    Impl& m = *_impl;
+    m.Use();
+    const Vector3 at = ToAl(position);
+    alListener3f(AL_POSITION, at.x, at.y, at.z);
+    Vector3 velocity{};
+    if (m.hasListenerPosition && m.frameSeconds > 0.0f) {
+        const float scale = 1.0f / m.frameSeconds;
+        velocity = Vector3{(at.x - m.listenerPosition.x) * scale, (at.y - m.listenerPosition.y) * scale,
+                           (at.z - m.listenerPosition.z) * scale};
+    }
+    alListener3f(AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+    m.listenerPosition = at;
+    m.hasListenerPosition = true;
+    const Vector3 forward = ToAl(rotation * Vector3{0.0f, 0.0f, 1.0f});
+    const Vector3 up = ToAl(rotation * Vector3{0.0f, 1.0f, 0.0f});
+    const ALfloat orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlOutput::SetSuspended(bool suspended) {
+    Impl& m = *_impl;
+    if (suspended == m.suspended) return;
+    m.suspended = suspended;
+    m.Use();
+    if (m.pauseDevice && m.resumeDevice && !m.loopback) {
+        if (suspended)
+            m.pauseDevice(m.device);
+        else
+            m.resumeDevice(m.device);
+        return;
+    }
+    // Without device pausing: hold each playing source and start exactly those again.
+    if (suspended) {
+        m.suspendedSources.clear();
+        for (auto& [id, voice] : m.voices)
+            if (m.StateOf(voice.source) == AL_PLAYING) {
+                alSourcePause(voice.source);
+                m.suspendedSources.push_back(voice.source);
+            }
+    } else {
+        for (ALuint source : m.suspendedSources)
+            if (m.StateOf(source) == AL_PAUSED) alSourcePlay(source);
+        m.suspendedSources.clear();
+    }
+}
+
+void OpenAlOutput::Render(float* interleaved, int frames) {
+    Impl& m = *_impl;
+    if (!m.loopback || frames <= 0) return;
+    m.Use();
+    m.renderSamples(m.device, interleaved, frames);
+}
+
+bool OpenAlOutput::isLoopback() const { return _impl->loopback; }
+int OpenAlOutput::frequency() const { return _impl->frequency; }
+const std::string& OpenAlOutput::deviceName() const { return _impl->name; }
+size_t OpenAlOutput::voiceCount() const { return _impl->voices.size(); }
+
+bool OpenAlOutput::Inspect(AudioVoiceId id, SourceState& state) const {
+    const Impl& m = *_impl;
+    auto it = m.voices.find(id);
+    if (it == m.voices.end()) return false;
+    m.Use();
+    const ALuint s = it->second.source;
+    const ALint alState = m.StateOf(s);
+    state.playing = alState == AL_PLAYING;
+    state.paused = alState == AL_PAUSED;
+    ALint value = 0;
+    alGetSourcei(s, AL_LOOPING, &value);
+    state.looping = value == AL_TRUE;
+    alGetSourcei(s, AL_SOURCE_RELATIVE, &value);
+    state.relative = value == AL_TRUE;
+    value = AL_TRUE;
+    if (m.spatializeControl) alGetSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, &value);
+    state.spatialized = value != AL_FALSE;
+    value = 0;
+    if (m.perSourceDistanceModel)
+        alGetSourcei(s, AL_DISTANCE_MODEL, &value);
+    else
+        alGetIntegerv(AL_DISTANCE_MODEL, &value);
+    state.distanceModel = value;
+    alGetSourcef(s, AL_GAIN, &state.gain);
+    alGetSourcef(s, AL_MAX_GAIN, &state.maxGain);
+    alGetSourcef(s, AL_PITCH, &state.pitch);
+    alGetSourcef(s, AL_REFERENCE_DISTANCE, &state.referenceDistance);
+    alGetSourcef(s, AL_MAX_DISTANCE, &state.maxDistance);
+    alGetSourcef(s, AL_ROLLOFF_FACTOR, &state.rolloffFactor);
+    alGetSourcef(s, AL_SEC_OFFSET, &state.offsetSeconds);
+    alGetSource3f(s, AL_POSITION, &state.position.x, &state.position.y, &state.position.z);
+    alGetSource3f(s, AL_VELOCITY, &state.velocity.x, &state.velocity.y, &state.velocity.z);
+    return true;
+}
+
+}  // namespace engine::openal

@@ -1,0 +1,7 @@
+#include "game/ads/Ad_Ids.h"
+
+namespace kitefight {
+
+void Ad_Ids::CopyDataTestAds() { admobRewardedVideoId = kTestRewardedVideoId; }
+
+}  // namespace kitefight

@@ -1,0 +1,7 @@
+#include "game/ads/RewardedAd.h"
+
+namespace kitefight {
+
+RewardedAd::~RewardedAd() = default;
+
+}  // namespace kitefight

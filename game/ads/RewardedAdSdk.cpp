@@ -1,0 +1,7 @@
+#include "game/ads/RewardedAdSdk.h"
+
+namespace kitefight {
+
+RewardedAdSdk::~RewardedAdSdk() = default;
+
+}  // namespace kitefight

@@ -1,0 +1,239 @@
+#include <AL/al.h>
+#include <AL/alext.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/openal/OpenAlOutput.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kFrame = 1.0 / 60.0;
+
+// A 440 Hz tone of `seconds` at full scale.
+void Tone(AudioClip& clip, float seconds) {
+    std::vector<float> samples(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin(2.f * 3.14159265f * 440.f * static_cast<float>(i) / kRate);
+    clip.SetData(kRate, std::move(samples));
+}
+
+// The loopback device mixes each frame's worth of sound as the frames pass, so what is rendered
+// follows the model frame by frame, deterministically and without a sound card.
+class OpenAlOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        AudioListener::SetVolume(1.f);
+        AudioListener::SetPause(false);
+        std::string error;
+        output = openal::OpenAlOutput::OpenLoopback(kRate, error);
+        ASSERT_TRUE(output) << error;
+        audio.SetOutput(output.get());
+        world.scenes().Register("Audio", [](Scene&) {});
+        scene = world.scenes().LoadSceneNow("Audio");
+        Tone(tone, 3.f);
+        group = &mixer.AddGroup("SFX");
+        mixer.ExposeVolume("SFXVolume", *group);
+    }
+    void TearDown() override {
+        Time::SetTimeScale(1.f);
+        audio.SetOutput(nullptr);
+    }
+
+    AudioSource& Source(float spatialBlend = 0.f) {
+        GameObject& object = scene->CreateObject("Speaker" + std::to_string(++speakers));
+        auto& source = object.AddComponent<AudioSource>();
+        source.playOnAwake = false;
+        source.clip = &tone;
+        source.spatialBlend = spatialBlend;
+        source.outputAudioMixerGroup = group;
+        return source;
+    }
+
+    openal::OpenAlOutput::SourceState State(const AudioSource& source) {
+        openal::OpenAlOutput::SourceState state;
+        EXPECT_TRUE(output->Inspect(source.voiceId(), state));
+        return state;
+    }
+
+    // Runs frames and returns the RMS of what was mixed over the last `measure` seconds.
+    double RunAndMeasure(double seconds, double measure) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        const int measured = static_cast<int>(measure / kFrame + 0.5);
+        const int perFrame = kRate / 60;
+        std::vector<float> block(static_cast<size_t>(perFrame) * 2);
+        double sum = 0.0;
+        size_t count = 0;
+        for (int f = 0; f < frames; ++f) {
+            world.Tick(kFrame);
+            output->Render(block.data(), perFrame);
+            if (f < frames - measured) continue;
+            for (float v : block) sum += static_cast<double>(v) * v;
+            count += block.size();
+        }
+        return count ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
+    }
+
+    World world;
+    AudioSystem audio;
+    std::unique_ptr<openal::OpenAlOutput> output;
+    AudioMixer mixer;
+    AudioMixerGroup* group = nullptr;
+    AudioClip tone;
+    Scene* scene = nullptr;
+    int speakers = 0;
+};
+
+TEST_F(OpenAlOutputTest, ATwoDimensionalSourceIsRelativeAtTheOriginAndNotSpatialised) {
+    AudioSource& source = Source(0.f);
+    source.transform().SetPosition({5.f, 2.f, 9.f});
+    source.Play();
+    const auto state = State(source);
+    EXPECT_TRUE(state.playing);
+    EXPECT_TRUE(state.relative);
+    EXPECT_FALSE(state.spatialized);
+    EXPECT_EQ(state.position.x, 0.f);
+    EXPECT_EQ(state.position.z, 0.f);
+    EXPECT_EQ(state.rolloffFactor, 0.f);
+}
+
+struct RolloffCase {
+    const char* name;
+    AudioRolloffMode mode;
+    int model;
+};
+
+class OpenAlRolloffTest : public OpenAlOutputTest, public ::testing::WithParamInterface<RolloffCase> {};
+
+TEST_P(OpenAlRolloffTest, AThreeDimensionalSourceTakesItsCurveAndDistances) {
+    AudioSource& source = Source(1.f);
+    source.rolloffMode = GetParam().mode;
+    source.minDistance = 2.f;
+    source.maxDistance = 40.f;
+    source.transform().SetPosition({1.f, 2.f, 3.f});
+    source.Play();
+    const auto state = State(source);
+    EXPECT_FALSE(state.relative);
+    EXPECT_TRUE(state.spatialized);
+    EXPECT_EQ(state.distanceModel, GetParam().model);
+    EXPECT_EQ(state.referenceDistance, 2.f);
+    EXPECT_EQ(state.maxDistance, 40.f);
+    EXPECT_EQ(state.rolloffFactor, 1.f);
+    EXPECT_EQ(state.position.z, -3.f) << "OpenAL's z points back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, OpenAlRolloffTest,
+    ::testing::Values(RolloffCase{"Logarithmic", AudioRolloffMode::Logarithmic, AL_INVERSE_DISTANCE_CLAMPED},
+                      RolloffCase{"Linear", AudioRolloffMode::Linear, AL_LINEAR_DISTANCE_CLAMPED},
+                      RolloffCase{"Custom", AudioRolloffMode::Custom, AL_INVERSE_DISTANCE_CLAMPED}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenAlOutputTest, GroupLevelsMuteAndPitchReachTheSource) {
+    AudioSource& source = Source();
+    source.volume = 0.5f;
+    source.pitch = 1.5f;
+    source.Play();
+    mixer.SetFloat("SFXVolume", -6.0206f);
+    world.Tick(kFrame);
+    EXPECT_NEAR(State(source).gain, 0.25f, 1e-3f);
+    EXPECT_NEAR(State(source).pitch, 1.5f, 1e-5f);
+    mixer.SetFloat("SFXVolume", 20.f);
+    world.Tick(kFrame);
+    EXPECT_NEAR(State(source).gain, 5.f, 1e-3f) << "levels above 0 dB are heard";
+    EXPECT_GE(State(source).maxGain, 5.f);
+    source.mute = true;
+    world.Tick(kFrame);
+    EXPECT_EQ(State(source).gain, 0.f);
+}
+
+TEST_F(OpenAlOutputTest, AMovingSourceGetsAVelocityScaledByItsDopplerLevel) {
+    AudioSource& source = Source(1.f);
+    source.dopplerLevel = 0.5f;
+    source.Play();
+    world.Tick(kFrame);
+    source.transform().SetPosition({1.f, 0.f, 0.f});
+    world.Tick(kFrame);
+    EXPECT_NEAR(State(source).velocity.x, 30.f, 0.5f) << "1 unit in 1/60 s, at half the doppler";
+}
+
+TEST_F(OpenAlOutputTest, SeekingMovesThePlaybackPosition) {
+    AudioSource& source = Source();
+    source.Play();
+    source.SetTime(1.5f);
+    EXPECT_NEAR(State(source).offsetSeconds, 1.5f, 0.01f);
+    source.Stop();
+    EXPECT_EQ(output->voiceCount(), 0u);
+}
+
+TEST_F(OpenAlOutputTest, AZeroTimeScaleHoldsGameTimeSourcesAndNotRealTimeOnes) {
+    AudioSource& effect = Source();
+    AudioSource& music = Source();
+    music.unscaledTime = true;
+    effect.Play();
+    music.Play();
+    world.Tick(kFrame);
+    Time::SetTimeScale(0.f);
+    world.Tick(kFrame);
+    EXPECT_TRUE(State(effect).paused);
+    EXPECT_TRUE(State(music).playing);
+    Time::SetTimeScale(1.f);
+    world.Tick(kFrame);
+    EXPECT_TRUE(State(effect).playing);
+}
+
+TEST_F(OpenAlOutputTest, SuspendingHoldsEverySoundAndResumingCarriesOn) {
+    AudioSource& source = Source();
+    source.Play();
+    world.Tick(kFrame);
+    audio.SetSuspended(true);
+    EXPECT_TRUE(State(source).paused);
+    const float time = source.time();
+    world.Tick(kFrame);
+    EXPECT_EQ(source.time(), time);
+    audio.SetSuspended(false);
+    EXPECT_TRUE(State(source).playing);
+}
+
+TEST_F(OpenAlOutputTest, TheMixIsSixDecibelsDownAtHalfTheGroupLevel) {
+    AudioSource& source = Source();
+    source.loop = true;
+    source.Play();
+    const double full = RunAndMeasure(0.5, 0.25);
+    mixer.SetFloat("SFXVolume", 20.f * std::log10(0.5f));
+    const double half = RunAndMeasure(0.5, 0.25);
+    ASSERT_GT(full, 0.1);
+    EXPECT_NEAR(20.0 * std::log10(half / full), -6.02, 0.3);
+}
+
+TEST_F(OpenAlOutputTest, DistanceAttenuatesByTheCurve) {
+    AudioSource& source = Source(1.f);
+    source.loop = true;
+    source.minDistance = 1.f;
+    source.maxDistance = 100.f;
+    source.transform().SetPosition({0.f, 0.f, 1.f});
+    source.Play();
+    const double near = RunAndMeasure(0.5, 0.25);
+    source.transform().SetPosition({0.f, 0.f, 4.f});
+    const double far = RunAndMeasure(0.5, 0.25);
+    ASSERT_GT(near, 0.05);
+    EXPECT_NEAR(far / near, 0.25, 0.03) << "inverse distance: a quarter at four times the reference";
+}
+
+}  // namespace
+}  // namespace engine
