@@ -125,48 +125,66 @@ float SliceCoordinate(float p, float full, float size, float before, float after
     return before + (p - before) * (size - before - after) / (full - before - after);
 }
 
-// The panel as painted before it was sliced: one full-size picture.
-std::vector<Color> FullPanel(int width, int height, float radius, Color fill, Color border,
-                             float borderWidth) {
-    Bitmap canvas(width, height);
+std::vector<Color> Colors(const Bitmap& canvas) {
+    engine::Texture texture;
+    canvas.WriteTo(texture);
+    std::vector<Color> pixels;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) pixels.push_back(texture.GetPixel(x, y));
+    return pixels;
+}
+
+const Color kFill = Color{0.1f, 0.16f, 0.32f, 0.94f};
+const Color kEdge = Color{0.95f, 0.75f, 0.3f, 1.f};
+
+// A panel as painted before it was sliced: one full-size picture.
+void FullPanel(Bitmap& canvas, float radius, float borderWidth) {
     const Rect area = canvas.Area();
     const float r = std::min(radius, std::min(area.width, area.height) * 0.5f);
-    const engine::Paint shading = engine::Paint::Vertical(
-        0.f, Color::Lerp(fill, Color::White(), 0.07f), area.height, Color::Lerp(fill, Color::Black(), 0.09f));
-    canvas.FillRoundedRect(area, r, shading, border, borderWidth);
+    const engine::Paint shading =
+        engine::Paint::Vertical(0.f, Color::Lerp(kFill, Color::White(), 0.07f), area.height,
+                                Color::Lerp(kFill, Color::Black(), 0.09f));
+    canvas.FillRoundedRect(area, r, shading, kEdge, borderWidth);
     const engine::Shape inner = engine::Shape::Box(area, r).Offset(-std::max(borderWidth, 0.f) - 1.5f);
     canvas.Fill(
         (inner - inner.Offset(-1.5f)) & engine::Shape::HalfPlane({0.f, area.height * 0.35f}, {0.f, 1.f}),
         Color::White().WithAlpha(0.14f));
-    engine::Texture texture;
-    canvas.WriteTo(texture);
-    std::vector<Color> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels.push_back(texture.GetPixel(x, y));
-    return pixels;
 }
 
-struct PanelCase {
+// A focus ring as painted before it was sliced.
+void FullFocusRing(Bitmap& canvas, float radius, float margin) {
+    const Rect area = canvas.Area();
+    const Rect button = Rect::MinMax(margin, margin, area.width - margin, area.height - margin);
+    const float r = std::min(radius, std::min(button.width, button.height) * 0.5f);
+    const engine::Shape face = engine::Shape::Box(button, r);
+    const float band = std::max(4.f, margin * 0.6f);
+    canvas.Fill(face.Offset(margin * 0.95f) - face, kEdge.WithAlpha(0.45f), margin * 0.6f);
+    canvas.Fill(face.Offset(band + 2.f) - face.Offset(-1.f),
+                Color::FromRGBA8(0x10, 0x13, 0x1F).WithAlpha(0.85f));
+    canvas.Fill(face.Offset(band) - face.Offset(1.f), kEdge);
+}
+
+struct SliceCase {
     const char* name;
     int width;
     int height;
     float radius;
-    float borderWidth;
+    float edge;  // a panel's border width, a ring's margin
+    bool focusRing;
     bool slicedAcross;
     bool slicedDown;
 };
 
-class PanelSlices : public ::testing::TestWithParam<PanelCase> {};
+class SlicedPictures : public ::testing::TestWithParam<SliceCase> {};
 
-// A panel is a small nine-slice picture; stretched to its size it shows what the full-size picture
-// showed, to within rounding.
-TEST_P(PanelSlices, StretchedToItsSizeItLooksAsTheFullPicture) {
-    const PanelCase& c = GetParam();
-    const Color fill = Color{0.1f, 0.16f, 0.32f, 0.94f};
-    const Color border = Color{0.95f, 0.75f, 0.3f, 1.f};
+// Panels and focus rings are small nine-slice pictures; stretched to their size they show what the
+// full-size picture showed, to within rounding.
+TEST_P(SlicedPictures, StretchedToTheirSizeLookAsTheFullPicture) {
+    const SliceCase& c = GetParam();
     AssetRegistry registry;
     const engine::Sprite* sprite =
-        P::Panel(registry, "panel", c.width, c.height, c.radius, fill, border, c.borderWidth);
+        c.focusRing ? P::FocusRing(registry, "ring", c.width, c.height, c.radius, c.edge, kEdge)
+                    : P::Panel(registry, "panel", c.width, c.height, c.radius, kFill, kEdge, c.edge);
     ASSERT_NE(sprite, nullptr);
     const engine::Texture& t = *sprite->texture;
     EXPECT_EQ(sprite->border.left > 0.f, c.slicedAcross);
@@ -175,7 +193,12 @@ TEST_P(PanelSlices, StretchedToItsSizeItLooksAsTheFullPicture) {
     EXPECT_EQ(t.height() < c.height, c.slicedDown);
     EXPECT_EQ(sprite->rect, (Rect{0.f, 0.f, float(t.width()), float(t.height())}));
 
-    const std::vector<Color> full = FullPanel(c.width, c.height, c.radius, fill, border, c.borderWidth);
+    Bitmap canvas(c.width, c.height);
+    if (c.focusRing)
+        FullFocusRing(canvas, c.radius, c.edge);
+    else
+        FullPanel(canvas, c.radius, c.edge);
+    const std::vector<Color> full = Colors(canvas);
     float worst = 0.f;
     for (int y = 0; y < c.height; ++y) {
         const float v = SliceCoordinate(float(y) + 0.5f, float(c.height), float(t.height()),
@@ -193,11 +216,13 @@ TEST_P(PanelSlices, StretchedToItsSizeItLooksAsTheFullPicture) {
     EXPECT_LE(worst, 3.f / 255.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PanelSlices,
-                         ::testing::Values(PanelCase{"dialog", 1000, 520, 36.f, 4.f, true, true},
-                                           PanelCase{"wide", 1200, 560, 36.f, 6.f, true, true},
-                                           PanelCase{"pill", 340, 110, 55.f, 4.f, true, false},
-                                           PanelCase{"small", 24, 24, 8.f, 2.f, false, false}),
+INSTANTIATE_TEST_SUITE_P(Pictures, SlicedPictures,
+                         ::testing::Values(SliceCase{"dialog", 1000, 520, 36.f, 4.f, false, true, true},
+                                           SliceCase{"wide_panel", 1200, 560, 36.f, 6.f, false, true, true},
+                                           SliceCase{"pill", 340, 110, 55.f, 4.f, false, true, false},
+                                           SliceCase{"small_panel", 24, 24, 8.f, 2.f, false, false, false},
+                                           SliceCase{"pill_ring", 372, 142, 63.f, 16.f, true, true, false},
+                                           SliceCase{"tile_ring", 376, 316, 38.f, 16.f, true, true, true}),
                          engine::testing::CaseName{});
 
 TEST(Pictures, StockKitesHaveClearCornersAnOpaqueBodyAndDistinctLooks) {
