@@ -21,6 +21,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/TexturePainter.h"
 #include "game/ads/HouseAdSettingsSO.h"
 #include "game/content/scenes/AdService.h"
 #include "game/content/scenes/GameContent.h"
@@ -30,17 +31,20 @@ namespace kitefight {
 
 namespace {
 
-// Draws every frame on platforms that show one.
+// Draws every frame on platforms that show one. Pictures a frame shows for the first time are
+// painted by the painter's workers side by side while the drawer takes them in order.
 class FramePresenter final : public engine::WorldService {
 public:
     explicit FramePresenter(engine::Platform& platform) : _platform(platform) {
         engine::World::Current().AddService(this);
+        if (_platform.presents()) _painter.emplace();
     }
     ~FramePresenter() override { engine::World::Current().RemoveService(this); }
 
     void OnStage(engine::FrameStage stage) override {
         if (stage != engine::FrameStage::Draw || !_platform.presents()) return;
         _builder.Build(_frame);
+        _painter->Prepare(_frame);
         _platform.Present(_frame);
     }
 
@@ -48,6 +52,7 @@ private:
     engine::Platform& _platform;
     engine::FrameBuilder _builder;
     engine::DrawList _frame;
+    std::optional<engine::TexturePainter> _painter;
 };
 
 bool ChooseDataFolder(const CommandLine& options, std::string& error) {

@@ -57,7 +57,18 @@ void Bitmap::ForEachCovered(const Shape& shape, float softness, Cover&& cover) {
     // blocks are sampled pixel by pixel. The reach carries a margin for distance estimates that
     // are not exact away from the edge (combinations), and grows with the shape's steepness.
     constexpr int kBlock = 8;
+    constexpr int kSub = kBlock / 2;
     const float reach = (float(kBlock) * 0.5f * 1.4142136f * 1.25f + softness * 0.5f) * shape.steepness();
+    const float subReach = (float(kSub) * 0.5f * 1.4142136f * 1.25f + softness * 0.5f) * shape.steepness();
+    auto coverSpan = [&](int xBegin, int yBegin, int xEnd, int yEnd, bool inside) {
+        for (int y = yBegin; y < yEnd; ++y) {
+            for (int x = xBegin; x < xEnd; ++x) {
+                const Vector2 p{float(x) + 0.5f, float(y) + 0.5f};
+                const float coverage = inside ? 1.f : Mathf::Clamp01(0.5f - shape.DistanceAt(p) / softness);
+                if (coverage > 0.f) cover(x, y, p, coverage);
+            }
+        }
+    };
     for (int by = y0; by < y1; by += kBlock) {
         const int byEnd = std::min(by + kBlock, y1);
         for (int bx = x0; bx < x1; bx += kBlock) {
@@ -65,13 +76,19 @@ void Bitmap::ForEachCovered(const Shape& shape, float softness, Cover&& cover) {
             const float centreDistance =
                 shape.DistanceAt({float(bx + bxEnd) * 0.5f, float(by + byEnd) * 0.5f});
             if (centreDistance >= reach) continue;
-            const bool inside = centreDistance <= -reach;
-            for (int y = by; y < byEnd; ++y) {
-                for (int x = bx; x < bxEnd; ++x) {
-                    const Vector2 p{float(x) + 0.5f, float(y) + 0.5f};
-                    const float coverage =
-                        inside ? 1.f : Mathf::Clamp01(0.5f - shape.DistanceAt(p) / softness);
-                    if (coverage > 0.f) cover(x, y, p, coverage);
+            if (centreDistance <= -reach) {
+                coverSpan(bx, by, bxEnd, byEnd, true);
+                continue;
+            }
+            // An edge block: the same test on its quarters spares the pixels of those wholly
+            // inside or outside.
+            for (int sy = by; sy < byEnd; sy += kSub) {
+                const int syEnd = std::min(sy + kSub, byEnd);
+                for (int sx = bx; sx < bxEnd; sx += kSub) {
+                    const int sxEnd = std::min(sx + kSub, bxEnd);
+                    const float d = shape.DistanceAt({float(sx + sxEnd) * 0.5f, float(sy + syEnd) * 0.5f});
+                    if (d >= subReach) continue;
+                    coverSpan(sx, sy, sxEnd, syEnd, d <= -subReach);
                 }
             }
         }
@@ -115,6 +132,11 @@ void Bitmap::WriteTo(Texture& texture) const {
     if (texture.width() != _width || texture.height() != _height) texture.Resize(_width, _height);
     std::vector<uint32_t>& out = texture.MutablePixels();
     assert(out.size() == _pixels.size() && "texture holds width x height pixels");
+    out = PackedPixels();
+}
+
+std::vector<uint32_t> Bitmap::PackedPixels() const {
+    std::vector<uint32_t> out(_pixels.size());
     auto pack = [](Color c, std::uint8_t alpha) {
         return uint32_t(Color::ToByte(c.r)) | (uint32_t(Color::ToByte(c.g)) << 8) |
                (uint32_t(Color::ToByte(c.b)) << 16) | (uint32_t(alpha) << 24);
@@ -142,6 +164,7 @@ void Bitmap::WriteTo(Texture& texture) const {
             out[size_t(y) * size_t(_width) + size_t(x)] = pack(bleed, 0);
         }
     }
+    return out;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -37,8 +38,7 @@ public:
     void Fill(const Shape& shape, const Paint& paint, float softness = 1.f);
     // Paints the shape with a colour computed for each pixel centre (noise, textures, anything a
     // Paint cannot describe).
-    void FillWith(const Shape& shape, const std::function<Color(Vector2)>& colorAt,
-                  float softness = 1.f);
+    void FillWith(const Shape& shape, const std::function<Color(Vector2)>& colorAt, float softness = 1.f);
     // Removes paint where the shape is (destination-out), with the same edge ramp.
     void Erase(const Shape& shape, float softness = 1.f);
     // Calls shade(x, y) for every pixel and paints the returned colour (with its alpha) over it;
@@ -46,12 +46,14 @@ public:
     void Shade(const std::function<Color(int x, int y)>& shade);
 
     // A rounded rectangle; a border of borderWidth pixels inside its edge when borderWidth > 0.
-    void FillRoundedRect(const Rect& rect, float radius, const Paint& fill,
-                         Color border = Color::Clear(), float borderWidth = 0.f);
+    void FillRoundedRect(const Rect& rect, float radius, const Paint& fill, Color border = Color::Clear(),
+                         float borderWidth = 0.f);
 
     // Writes the picture into the texture, resizing it to the bitmap. Fully transparent pixels take
     // the colour of their visible neighbours, so filtered edges do not darken when scaled.
     void WriteTo(Texture& texture) const;
+    // The same pixels as WriteTo gives a texture, packed as Texture::pixels() holds them.
+    std::vector<uint32_t> PackedPixels() const;
 
 private:
     int _width;

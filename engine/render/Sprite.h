@@ -26,6 +26,20 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;
 
+    // Nine-slice insets in texture pixels from rect's edges. A UI image keeps the corners at their
+    // size and stretches the edges along their length and the middle both ways, so a small picture
+    // can cover a large panel. All zero (the default): the sprite stretches as a whole.
+    struct Border {
+        float left = 0.f;
+        float top = 0.f;
+        float right = 0.f;
+        float bottom = 0.f;
+    };
+    Border border;
+    bool sliced() const {
+        return border.left > 0.f || border.top > 0.f || border.right > 0.f || border.bottom > 0.f;
+    }
+
     // rect in texture coordinates (0..1, y down); the unit rectangle without a texture.
     Rect UvRect() const;
     // Size in world units at scale 1.

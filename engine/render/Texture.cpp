@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 
 namespace engine {
 
@@ -21,7 +22,44 @@ Color Unpack(uint32_t packed) {
 
 Texture::Texture(int width, int height) { Resize(width, height); }
 
+Texture::Texture(int width, int height, PixelJob::Source source)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)) {
+    SetPixelSource(std::move(source));
+}
+
+Texture::Texture(const Texture& other) : Asset(other) { *this = other; }
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    Asset::operator=(other);
+    const std::vector<uint32_t>& pixels = other.pixels();
+    _width = other._width;
+    _height = other._height;
+    _uid = other._uid;
+    _version = other._version;
+    _pixels = pixels;
+    _job.reset();
+    return *this;
+}
+
+void Texture::SetPixelSource(PixelJob::Source source) {
+    assert(source && "a pixel source is a callable");
+    std::vector<uint32_t>().swap(_pixels);
+    _job = std::make_shared<PixelJob>(std::move(source));
+    ++_version;
+}
+
+void Texture::MakePixels() const {
+    std::vector<uint32_t> made = _job->Take();
+    _job.reset();
+    const size_t expected = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    assert(made.size() == expected && "a pixel source returns width x height pixels");
+    if (made.size() != expected) made.assign(expected, 0u);
+    _pixels = std::move(made);
+}
+
 void Texture::Resize(int width, int height) {
+    _job.reset();
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0u);
@@ -30,12 +68,14 @@ void Texture::Resize(int width, int height) {
 
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    if (_job) MakePixels();
     _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = Pack(color);
     ++_version;
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+    if (_job) MakePixels();
     return Unpack(_pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)]);
 }
 

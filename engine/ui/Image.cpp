@@ -35,13 +35,46 @@ void AddLocalQuad(DrawList& list, const UiFrame& frame, const Texture* texture, 
     list.AddQuad(texture, corners, uvs, color);
 }
 
+// Nine quads: the sprite's border insets kept at their size (1 texture pixel to 1 local unit,
+// shrunk evenly when the rectangle is too small for two of them), the rest stretched.
+void AddSlicedQuads(DrawList& list, const UiFrame& frame, const Sprite& sprite, Rect local, Rect uv,
+                    Color color) {
+    const Sprite::Border& b = sprite.border;
+    const float width = std::fabs(local.width);
+    const float height = std::fabs(local.height);
+    const float across =
+        b.left + b.right > width && b.left + b.right > 0.f ? width / (b.left + b.right) : 1.f;
+    const float down =
+        b.top + b.bottom > height && b.top + b.bottom > 0.f ? height / (b.top + b.bottom) : 1.f;
+    const float rw = sprite.rect.width > 0.f ? sprite.rect.width : 1.f;
+    const float rh = sprite.rect.height > 0.f ? sprite.rect.height : 1.f;
+    const float fx[4] = {0.f, b.left * across / width, 1.f - b.right * across / width, 1.f};
+    const float fy[4] = {0.f, b.top * down / height, 1.f - b.bottom * down / height, 1.f};
+    const float ux[4] = {0.f, b.left / rw, 1.f - b.right / rw, 1.f};
+    const float uy[4] = {0.f, b.top / rh, 1.f - b.bottom / rh, 1.f};
+    for (int row = 0; row < 3; ++row) {
+        if (fy[row + 1] <= fy[row]) continue;
+        for (int column = 0; column < 3; ++column) {
+            if (fx[column + 1] <= fx[column]) continue;
+            const Rect part{local.x + local.width * fx[column], local.y + local.height * fy[row],
+                            local.width * (fx[column + 1] - fx[column]),
+                            local.height * (fy[row + 1] - fy[row])};
+            const Rect partUv{uv.x + uv.width * ux[column], uv.y + uv.height * uy[row],
+                              uv.width * (ux[column + 1] - ux[column]), uv.height * (uy[row + 1] - uy[row])};
+            AddLocalQuad(list, frame, sprite.texture, part, partUv, 0.f, 0.f, 1.f, 1.f, color);
+        }
+    }
+}
+
 }  // namespace
 
 void Image::SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount != amount ? 0.f : amount); }
 
 Rect Image::DrawnLocalRect(const UiFrame& frame) const {
     Rect local = frame.LocalRect();
-    if (!preserveAspect || !sprite || sprite->rect.width <= 0.f || sprite->rect.height <= 0.f) return local;
+    if (!preserveAspect || !sprite || sprite->sliced() || sprite->rect.width <= 0.f ||
+        sprite->rect.height <= 0.f)
+        return local;
     if (local.width <= 0.f || local.height <= 0.f) return local;
     const float spriteRatio = sprite->rect.width / sprite->rect.height;
     const float rectRatio = local.width / local.height;
@@ -66,6 +99,10 @@ void Image::Populate(DrawList& list, const UiNode& node) const {
     const Rect uv = sprite ? sprite->UvRect() : Rect{0.f, 0.f, 1.f, 1.f};
 
     if (type == Type::Simple) {
+        if (sprite && sprite->sliced()) {
+            AddSlicedQuads(list, node.frame, *sprite, local, uv, drawColor);
+            return;
+        }
         AddLocalQuad(list, node.frame, texture, local, uv, 0.f, 0.f, 1.f, 1.f, drawColor);
         return;
     }

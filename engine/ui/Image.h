@@ -7,8 +7,10 @@ namespace engine {
 class Sprite;
 
 // A picture (or a flat colour when it has no sprite) stretched over its rectangle, tinted by its
-// colour. A filled image shows only the part given by its fill amount: a bar growing from one edge,
-// or a pie sweeping round the centre.
+// colour. A simple image of a sprite with a border (nine-slice) keeps the sprite's corners at their
+// size and stretches its edges and middle; preserveAspect does not apply to it. A filled image
+// shows only the part given by its fill amount, the sprite stretched as a whole: a bar growing from
+// one edge, or a pie sweeping round the centre.
 class Image : public Graphic {
 public:
     enum class Type { Simple, Filled };

@@ -150,5 +150,58 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const testing::TestParamInfo<HeadlessRun>& info) { return std::string(info.param.name); });
 
+class HeadlessPicturesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _folder = fs::temp_directory_path() / ("kitefight-pictures-test-" + std::to_string(::getpid()));
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+    // Runs the level with the script; the data folder is kept from run to run.
+    Finished Run(const std::string& script) {
+        std::ofstream(_folder / "script.json") << script;
+        return RunKitefight(
+            {"--headless", "--seed", "7", "--data-dir", (_folder / "data").string(), "--scene", "Gameplay",
+             "--level", "0", "--script", (_folder / "script.json").string()},
+            _folder);
+    }
+    size_t CachedPictures() const {
+        const fs::path cache = _folder / "data" / "cache" / "pictures";
+        if (!fs::is_directory(cache)) return 0;
+        return size_t(std::distance(fs::directory_iterator(cache), fs::directory_iterator()));
+    }
+    std::string Bytes(const fs::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path _folder;
+};
+
+// Without a screen nothing is painted; a screenshot paints what it shows, and the next run draws the
+// same frame from the cached pictures.
+TEST_F(HeadlessPicturesTest, OnlyAScreenshotPaintsAndTheCacheDrawsTheSameFrame) {
+    Finished finished = Run(R"([{"run": 1.0}])");
+    ASSERT_EQ(finished.status, 0) << finished.output;
+    EXPECT_EQ(CachedPictures(), 0u);
+
+    const std::string shot = (_folder / "first.png").string();
+    finished = Run(R"([{"run": 0.6}, {"screenshot": ")" + shot + R"("}])");
+    ASSERT_EQ(finished.status, 0) << finished.output;
+    const size_t painted = CachedPictures();
+    EXPECT_GT(painted, 3u);
+
+    const std::string again = (_folder / "again.png").string();
+    finished = Run(R"([{"run": 0.6}, {"screenshot": ")" + again + R"("}])");
+    ASSERT_EQ(finished.status, 0) << finished.output;
+    EXPECT_EQ(CachedPictures(), painted);
+    EXPECT_EQ(Bytes(again), Bytes(shot));
+}
+
 }  // namespace
 }  // namespace kitefight

@@ -15,9 +15,12 @@ class Texture;
 
 namespace kitefight {}
 
-// The game's pictures, painted by code at start-up. Each factory paints one picture into a new
-// texture, wraps it in a sprite covering the whole texture with its pivot at the centre, and keeps
-// both in the asset registry: the sprite under `name`, its texture under `name` + ".texture".
+// The game's pictures, painted by code. Each factory makes one picture's texture, wraps it in a
+// sprite covering the whole texture with its pivot at the centre, and keeps both in the asset
+// registry: the sprite under `name`, its texture under `name` + ".texture". The texture's size is
+// known at once; its pixels are painted the first time they are read (or come from the picture
+// cache in the data folder). Panels and focus rings are nine-slice pictures: a small texture with
+// the sprite's border set, which a UI image stretches to the size asked for.
 // Calling a factory again with a name already in the registry returns the existing sprite
 // without painting anything (the first call's arguments win). If the name is taken by an asset
 // that is not a sprite, the factory logs an error and returns null.
@@ -92,7 +95,8 @@ engine::Color SuggestedGroundColor(Scenery scenery, SkyKind light);
 // ---------------------------------------------------------------------------------------------
 // User interface. Sizes are the pixel sizes the pictures are drawn at.
 
-// A rounded panel with a border, with a gentle top-to-bottom shading of the fill colour.
+// A rounded panel with a border, with a gentle top-to-bottom shading of the fill colour; nine-slice
+// (width x height is the size it is drawn at).
 engine::Sprite* Panel(engine::AssetRegistry& registry, std::string_view name, int width, int height,
                       float radius, engine::Color fill, engine::Color border, float borderWidth = 4.f);
 
@@ -145,6 +149,7 @@ engine::Sprite* MenuBackground(engine::AssetRegistry& registry, std::string_view
 
 // The focus ring drawn around a button a keyboard or controller points at: a bright rounded outline
 // with a soft glow outside it, on transparency. `margin` pixels of the picture lie outside the button.
+// Nine-slice: width x height is the size it is drawn at.
 engine::Sprite* FocusRing(engine::AssetRegistry& registry, std::string_view name, int width, int height,
                           float radius, float margin, engine::Color color);
 

@@ -6,13 +6,14 @@
 #include "engine/paint/Bitmap.h"
 #include "engine/paint/PaintNoise.h"
 #include "game/content/pictures/PictureFactory.h"
+#include "game/content/pictures/PictureName.h"
 #include "game/content/pictures/Pictures.h"
 
 namespace kitefight::Pictures {
 using engine::Bitmap;
-using engine::Shape;
 using engine::Paint;
 using engine::PaintNoise;
+using engine::Shape;
 
 using engine::Color;
 using engine::Rect;
@@ -169,7 +170,8 @@ std::span<const KiteScheme> StockKiteSchemes() {
 }
 
 engine::Sprite* Kite(engine::AssetRegistry& registry, std::string_view name, const KiteScheme& scheme) {
-    return PictureFactory::Make(registry, name, kKiteSize, kKiteSize, [&](Bitmap& canvas) {
+    const std::string inputs = PictureName("Kite", scheme.look, scheme.paper, scheme.second, scheme.accent);
+    return PictureFactory::MakeLazy(registry, name, kKiteSize, kKiteSize, inputs, [scheme](Bitmap& canvas) {
         PaintKite(canvas, 0.f, 0.f, float(kKiteSize), scheme);
     });
 }
@@ -178,63 +180,67 @@ engine::Sprite* Kite(engine::AssetRegistry& registry, std::string_view name, con
 // Reel
 
 engine::Sprite* Reel(engine::AssetRegistry& registry, std::string_view name, Color stringColor) {
-    return PictureFactory::Make(registry, name, kReelSize, kReelSize, [&](Bitmap& canvas) {
-        const Frame f{0.f, 0.f, float(kReelSize) / 256.f};
-        const Color wood = Rgb(0xB5793E);
-        const Color woodDark = Darker(wood, 0.35f);
-        const Color thread = stringColor.WithAlpha(1.f);
+    const std::string inputs = PictureName("Reel", stringColor);
+    return PictureFactory::MakeLazy(
+        registry, name, kReelSize, kReelSize, inputs, [stringColor](Bitmap& canvas) {
+            const Frame f{0.f, 0.f, float(kReelSize) / 256.f};
+            const Color wood = Rgb(0xB5793E);
+            const Color woodDark = Darker(wood, 0.35f);
+            const Color thread = stringColor.WithAlpha(1.f);
 
-        // Soft shadow on the ground under the spool.
-        canvas.Fill(Shape::Ellipse(f(128, 226), {f(92), f(12)}), Color::Black().WithAlpha(0.25f), f(14));
+            // Soft shadow on the ground under the spool.
+            canvas.Fill(Shape::Ellipse(f(128, 226), {f(92), f(12)}), Color::Black().WithAlpha(0.25f), f(14));
 
-        // Handles through the spool's axle, out of both ends.
-        for (float side : {-1.f, 1.f}) {
-            const float x0 = 128 + side * 70;
-            const float x1 = 128 + side * 118;
-            canvas.Fill(Shape::Capsule(f(x0, 128), f(x1, 128), f(9)),
-                        Paint::Vertical(f(0, 118).y, Lighter(wood, 0.2f), f(0, 138).y, woodDark));
-            canvas.Fill(Shape::Capsule(f(x1 - side * 4, 128), f(x1 - side * 4, 128), f(10)),
-                        Darker(wood, 0.15f));
-        }
+            // Handles through the spool's axle, out of both ends.
+            for (float side : {-1.f, 1.f}) {
+                const float x0 = 128 + side * 70;
+                const float x1 = 128 + side * 118;
+                canvas.Fill(Shape::Capsule(f(x0, 128), f(x1, 128), f(9)),
+                            Paint::Vertical(f(0, 118).y, Lighter(wood, 0.2f), f(0, 138).y, woodDark));
+                canvas.Fill(Shape::Capsule(f(x1 - side * 4, 128), f(x1 - side * 4, 128), f(10)),
+                            Darker(wood, 0.15f));
+            }
 
-        // The wound string: a drum with a lit top and a shaded bottom, and the turns of thread.
-        const Rect drum = Rect::MinMax(f(0, 0).x + f(72), f(0, 64).y, f(0, 0).x + f(184), f(0, 192).y);
-        const Shape drumShape = Shape::Box(drum, f(10));
-        canvas.Fill(drumShape,
-                    Paint::Vertical(drum.yMin(), Lighter(thread, 0.25f), drum.yMax(), Darker(thread, 0.35f)));
-        for (int i = 0; i < 22; ++i) {
-            const float yLine = drum.yMin() + f(4) + float(i) * (drum.height - f(8)) / 21.f;
-            const Vector2 a{drum.xMin(), yLine + f(3)};
-            const Vector2 b{drum.xMax(), yLine - f(3)};
-            canvas.Fill(drumShape & Shape::Capsule(a, b, f(0.9f)), Darker(thread, 0.3f).WithAlpha(0.45f));
-            canvas.Fill(drumShape & Shape::Capsule(a + Vector2{0, f(1.8f)}, b + Vector2{0, f(1.8f)}, f(0.6f)),
-                        Lighter(thread, 0.35f).WithAlpha(0.35f));
-        }
-        // A highlight across the drum's roundness.
-        canvas.Fill(drumShape & Shape::Box(Rect::MinMax(drum.xMin(), f(0, 84).y, drum.xMax(), f(0, 100).y)),
-                    Color::White().WithAlpha(0.18f), f(8));
+            // The wound string: a drum with a lit top and a shaded bottom, and the turns of thread.
+            const Rect drum = Rect::MinMax(f(0, 0).x + f(72), f(0, 64).y, f(0, 0).x + f(184), f(0, 192).y);
+            const Shape drumShape = Shape::Box(drum, f(10));
+            canvas.Fill(drumShape, Paint::Vertical(drum.yMin(), Lighter(thread, 0.25f), drum.yMax(),
+                                                   Darker(thread, 0.35f)));
+            for (int i = 0; i < 22; ++i) {
+                const float yLine = drum.yMin() + f(4) + float(i) * (drum.height - f(8)) / 21.f;
+                const Vector2 a{drum.xMin(), yLine + f(3)};
+                const Vector2 b{drum.xMax(), yLine - f(3)};
+                canvas.Fill(drumShape & Shape::Capsule(a, b, f(0.9f)), Darker(thread, 0.3f).WithAlpha(0.45f));
+                canvas.Fill(
+                    drumShape & Shape::Capsule(a + Vector2{0, f(1.8f)}, b + Vector2{0, f(1.8f)}, f(0.6f)),
+                    Lighter(thread, 0.35f).WithAlpha(0.35f));
+            }
+            // A highlight across the drum's roundness.
+            canvas.Fill(
+                drumShape & Shape::Box(Rect::MinMax(drum.xMin(), f(0, 84).y, drum.xMax(), f(0, 100).y)),
+                Color::White().WithAlpha(0.18f), f(8));
 
-        // Wooden end plates.
-        for (float cx : {66.f, 190.f}) {
-            const Rect plate = Rect::MinMax(f(cx - 10, 0).x, f(0, 44).y, f(cx + 10, 0).x, f(0, 212).y);
-            canvas.Fill(Shape::Box(plate, f(9)).Offset(f(1.5f)), woodDark);
-            canvas.Fill(Shape::Box(plate, f(9)), Paint::Horizontal(plate.xMin(), Lighter(wood, 0.25f),
-                                                                   plate.xMax(), Darker(wood, 0.2f)));
-            for (float gy : {70.f, 120.f, 170.f})
-                canvas.Fill(Shape::Capsule(f(cx - 5, gy), f(cx + 4, gy + 14), f(0.9f)),
-                            woodDark.WithAlpha(0.4f));
-        }
+            // Wooden end plates.
+            for (float cx : {66.f, 190.f}) {
+                const Rect plate = Rect::MinMax(f(cx - 10, 0).x, f(0, 44).y, f(cx + 10, 0).x, f(0, 212).y);
+                canvas.Fill(Shape::Box(plate, f(9)).Offset(f(1.5f)), woodDark);
+                canvas.Fill(Shape::Box(plate, f(9)), Paint::Horizontal(plate.xMin(), Lighter(wood, 0.25f),
+                                                                       plate.xMax(), Darker(wood, 0.2f)));
+                for (float gy : {70.f, 120.f, 170.f})
+                    canvas.Fill(Shape::Capsule(f(cx - 5, gy), f(cx + 4, gy + 14), f(0.9f)),
+                                woodDark.WithAlpha(0.4f));
+            }
 
-        // A loose end of the string leaving the drum.
-        const Vector2 start{drum.xMax() - f(6), drum.yMin() + f(20)};
-        Vector2 previous = start;
-        for (int i = 1; i <= 24; ++i) {
-            const float t = float(i) / 24.f;
-            const Vector2 p{start.x + f(60) * t, start.y - f(50) * t + std::sin(t * 5.f) * f(7)};
-            canvas.Fill(Shape::Capsule(previous, p, f(1.6f)), Darker(thread, 0.1f));
-            previous = p;
-        }
-    });
+            // A loose end of the string leaving the drum.
+            const Vector2 start{drum.xMax() - f(6), drum.yMin() + f(20)};
+            Vector2 previous = start;
+            for (int i = 1; i <= 24; ++i) {
+                const float t = float(i) / 24.f;
+                const Vector2 p{start.x + f(60) * t, start.y - f(50) * t + std::sin(t * 5.f) * f(7)};
+                canvas.Fill(Shape::Capsule(previous, p, f(1.6f)), Darker(thread, 0.1f));
+                previous = p;
+            }
+        });
 }
 
 }  // namespace kitefight::Pictures

@@ -9,14 +9,15 @@
 #include "engine/paint/PaintNoise.h"
 #include "engine/paint/PaintRandom.h"
 #include "game/content/pictures/PictureFactory.h"
+#include "game/content/pictures/PictureName.h"
 #include "game/content/pictures/Pictures.h"
 
 namespace kitefight::Pictures {
 using engine::Bitmap;
-using engine::Shape;
 using engine::Paint;
 using engine::PaintNoise;
 using engine::PaintRandom;
+using engine::Shape;
 
 using engine::Color;
 using engine::Rect;
@@ -567,42 +568,48 @@ Color SuggestedGroundColor(Scenery scenery, SkyKind light) {
 }
 
 engine::Sprite* Sky(engine::AssetRegistry& registry, std::string_view name, SkyKind kind, uint32_t seed) {
-    return PictureFactory::Make(registry, name, kSkyWidth, kSkyHeight, [&](Bitmap& canvas) {
-        PaintSky(canvas, 0.f, 0.f, float(kSkyWidth), float(kSkyHeight), kind, seed);
-    });
+    return PictureFactory::MakeLazy(
+        registry, name, kSkyWidth, kSkyHeight, PictureName("Sky", kind, seed), [kind, seed](Bitmap& canvas) {
+            PaintSky(canvas, 0.f, 0.f, float(kSkyWidth), float(kSkyHeight), kind, seed);
+        });
 }
 
 engine::Sprite* Surroundings(engine::AssetRegistry& registry, std::string_view name, Scenery scenery,
                              SkyKind light, uint32_t seed) {
-    return PictureFactory::Make(registry, name, kSurroundingsWidth, kSurroundingsHeight, [&](Bitmap& canvas) {
-        PaintSurroundings(canvas, 0.f, 0.f, float(kSurroundingsWidth), float(kSurroundingsHeight), scenery,
-                          light, seed);
-    });
+    return PictureFactory::MakeLazy(registry, name, kSurroundingsWidth, kSurroundingsHeight,
+                                    PictureName("Surroundings", scenery, light, seed),
+                                    [scenery, light, seed](Bitmap& canvas) {
+                                        PaintSurroundings(canvas, 0.f, 0.f, float(kSurroundingsWidth),
+                                                          float(kSurroundingsHeight), scenery, light, seed);
+                                    });
 }
 
 engine::Sprite* EnvironmentCover(engine::AssetRegistry& registry, std::string_view name, Scenery scenery,
                                  SkyKind light, Color groundColor, uint32_t seed) {
-    return PictureFactory::Make(registry, name, kCoverWidth, kCoverHeight, [&](Bitmap& canvas) {
-        const float w = float(kCoverWidth);
-        const float h = float(kCoverHeight);
-        const float horizon = h * 0.74f;
-        PaintSky(canvas, 0.f, 0.f, w, horizon + 2.f, light, seed);
-        // Kites in the sky: one near, one far.
-        const auto schemes = StockKiteSchemes();
-        PaintKite(canvas, w * 0.16f, h * 0.1f, h * 0.3f, schemes[seed % schemes.size()]);
-        PaintKite(canvas, w * 0.64f, h * 0.2f, h * 0.17f, schemes[(seed + 3) % schemes.size()]);
-        const Color ground = groundColor.WithAlpha(1.f);
-        canvas.Fill(Shape::Box(Rect::MinMax(0.f, horizon, w, h)),
-                    Paint::Vertical(horizon, Color::Lerp(ground, HorizonColor(light), 0.25f), h,
-                                    Darker(ground, 0.2f)));
-        const float stripH = h * 0.5f;
-        PaintSurroundings(canvas, -w * 0.12f, horizon - stripH * 0.8f, stripH * 4.f, stripH, scenery, light,
-                          seed);
-        // Rounded corners.
-        const Shape card = Shape::Box(canvas.Area(), h * 0.08f);
-        canvas.Erase(Shape::Box(Rect::MinMax(-4.f, -4.f, w + 4.f, h + 4.f)) - card);
-        canvas.Fill(card - card.Offset(-2.f), Color::White().WithAlpha(0.35f));
-    });
+    return PictureFactory::MakeLazy(
+        registry, name, kCoverWidth, kCoverHeight,
+        PictureName("EnvironmentCover", scenery, light, groundColor, seed),
+        [scenery, light, groundColor, seed](Bitmap& canvas) {
+            const float w = float(kCoverWidth);
+            const float h = float(kCoverHeight);
+            const float horizon = h * 0.74f;
+            PaintSky(canvas, 0.f, 0.f, w, horizon + 2.f, light, seed);
+            // Kites in the sky: one near, one far.
+            const auto schemes = StockKiteSchemes();
+            PaintKite(canvas, w * 0.16f, h * 0.1f, h * 0.3f, schemes[seed % schemes.size()]);
+            PaintKite(canvas, w * 0.64f, h * 0.2f, h * 0.17f, schemes[(seed + 3) % schemes.size()]);
+            const Color ground = groundColor.WithAlpha(1.f);
+            canvas.Fill(Shape::Box(Rect::MinMax(0.f, horizon, w, h)),
+                        Paint::Vertical(horizon, Color::Lerp(ground, HorizonColor(light), 0.25f), h,
+                                        Darker(ground, 0.2f)));
+            const float stripH = h * 0.5f;
+            PaintSurroundings(canvas, -w * 0.12f, horizon - stripH * 0.8f, stripH * 4.f, stripH, scenery,
+                              light, seed);
+            // Rounded corners.
+            const Shape card = Shape::Box(canvas.Area(), h * 0.08f);
+            canvas.Erase(Shape::Box(Rect::MinMax(-4.f, -4.f, w + 4.f, h + 4.f)) - card);
+            canvas.Fill(card - card.Offset(-2.f), Color::White().WithAlpha(0.35f));
+        });
 }
 
 }  // namespace kitefight::Pictures

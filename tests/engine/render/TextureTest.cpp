@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TexturePainter.h"
 
 namespace engine {
 namespace {
@@ -42,6 +51,145 @@ TEST(TextureTest, EveryChangeBumpsTheVersionAndUidsAreUnique) {
     a.Resize(-3, 2);
     EXPECT_EQ(a.width(), 0);
     EXPECT_TRUE(a.pixels().empty());
+}
+
+// A pixel source that counts its runs and remembers the thread it ran on.
+struct CountedSource {
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::thread::id> thread = std::make_shared<std::thread::id>();
+    PixelJob::Source Make(int width, int height, uint32_t value) const {
+        return [runs = runs, thread = thread, width, height, value] {
+            ++*runs;
+            *thread = std::this_thread::get_id();
+            return std::vector<uint32_t>(size_t(width) * size_t(height), value);
+        };
+    }
+};
+
+TEST(TextureTest, PixelsFromASourceAreMadeOnceOnFirstUse) {
+    struct Case {
+        const char* name;
+        void (*use)(Texture&);
+    };
+    const Case cases[] = {
+        {"read", [](Texture& t) { (void)t.pixels(); }},
+        {"get pixel", [](Texture& t) { (void)t.GetPixel(0, 0); }},
+        {"set pixel", [](Texture& t) { t.SetPixel(0, 0, Color::Red()); }},
+        {"mutable pixels", [](Texture& t) { t.MutablePixels()[0] = 0u; }},
+    };
+    for (const Case& c : cases) {
+        CountedSource source;
+        Texture texture(3, 2, source.Make(3, 2, 0x11223344u));
+        EXPECT_EQ(texture.width(), 3) << c.name;
+        EXPECT_EQ(texture.height(), 2) << c.name;
+        EXPECT_TRUE(texture.pending()) << c.name;
+        EXPECT_EQ(*source.runs, 0) << c.name << ": made before use";
+        c.use(texture);
+        EXPECT_FALSE(texture.pending()) << c.name;
+        EXPECT_EQ(texture.pixels().size(), 6u) << c.name;
+        EXPECT_EQ(texture.pixels()[1], 0x11223344u) << c.name;
+        EXPECT_EQ(*source.runs, 1) << c.name;
+    }
+}
+
+TEST(TextureTest, ResizingDropsAPendingSourceAndANewSourceReplacesThePixels) {
+    CountedSource source;
+    Texture texture(2, 2, source.Make(2, 2, 7u));
+    texture.Resize(4, 1);
+    EXPECT_FALSE(texture.pending());
+    EXPECT_EQ(texture.pixels(), std::vector<uint32_t>(4, 0u));
+    EXPECT_EQ(*source.runs, 0);
+
+    const uint32_t version = texture.version();
+    texture.SetPixelSource(source.Make(4, 1, 9u));
+    EXPECT_GT(texture.version(), version);
+    EXPECT_EQ(texture.pixels(), std::vector<uint32_t>(4, 9u));
+    EXPECT_EQ(*source.runs, 1);
+}
+
+TEST(TextureTest, ACopyOfAPendingTextureHasPixelsOfItsOwn) {
+    CountedSource source;
+    Texture original(2, 1, source.Make(2, 1, 5u));
+    Texture copy = original;
+    EXPECT_FALSE(copy.pending());
+    EXPECT_FALSE(original.pending());
+    copy.SetPixel(0, 0, Color::Red());
+    EXPECT_EQ(original.pixels(), std::vector<uint32_t>(2, 5u));
+    EXPECT_EQ(*source.runs, 1);
+}
+
+TEST(TexturePainterTest, WorkersMakeQueuedPixelsAheadAndTheTextureTakesThem) {
+    AssetRegistry registry;
+    std::vector<CountedSource> sources(6);
+    for (size_t i = 0; i < sources.size(); ++i)
+        registry.Create<Texture>("t" + std::to_string(i), 8, 8, sources[i].Make(8, 8, uint32_t(i)));
+    registry.Create<Texture>("plain", 2, 2);
+    TexturePainter painter(2);
+    painter.PrepareAll(registry);
+    painter.WaitIdle();
+    for (size_t i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(*sources[i].runs, 1) << i;
+        EXPECT_NE(*sources[i].thread, std::this_thread::get_id()) << i;
+        const Texture& t = registry.Get<Texture>("t" + std::to_string(i));
+        EXPECT_EQ(t.pixels(), std::vector<uint32_t>(64, uint32_t(i))) << i;
+        EXPECT_EQ(*sources[i].runs, 1) << i << ": made again";
+    }
+}
+
+TEST(TexturePainterTest, APictureNeededBeforeAWorkerGotToItIsMadeOnTheMainThread) {
+    std::latch release(1);
+    auto blocked = std::make_shared<std::atomic<bool>>(false);
+    Texture slow(1, 1, [&release, blocked] {
+        *blocked = true;
+        release.wait();
+        return std::vector<uint32_t>{1u};
+    });
+    CountedSource source;
+    Texture needed(1, 1, source.Make(1, 1, 2u));
+    TexturePainter painter(1);
+    const Texture* queue[] = {&slow, &needed};
+    painter.Prepare(queue);
+    while (!*blocked) std::this_thread::yield();
+    EXPECT_EQ(needed.pixels(), std::vector<uint32_t>{2u});
+    EXPECT_EQ(*source.thread, std::this_thread::get_id());
+    release.count_down();
+    EXPECT_EQ(slow.pixels(), std::vector<uint32_t>{1u});  // waits for the worker
+    painter.WaitIdle();
+    EXPECT_EQ(*source.runs, 1);
+}
+
+TEST(TexturePainterTest, AFramesUnpaintedTexturesArePaintedAheadAndNoOthers) {
+    std::vector<CountedSource> sources(3);
+    Texture drawn(4, 4, sources[0].Make(4, 4, 1u));
+    Texture drawnTwice(4, 4, sources[1].Make(4, 4, 2u));
+    Texture notDrawn(4, 4, sources[2].Make(4, 4, 3u));
+    Texture plain(4, 4);
+    DrawList frame;
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &drawnTwice);
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &drawn);
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &plain);
+    frame.AddRect({0, 0, 10, 10}, Color::White());
+    frame.AddRect({20, 0, 10, 10}, Color::White(), &drawnTwice);
+    TexturePainter painter(2);
+    painter.Prepare(frame);
+    painter.WaitIdle();
+    EXPECT_EQ(*sources[0].runs, 1);
+    EXPECT_EQ(*sources[1].runs, 1);
+    EXPECT_EQ(*sources[2].runs, 0);
+    EXPECT_TRUE(notDrawn.pending());
+    EXPECT_EQ(drawnTwice.pixels(), std::vector<uint32_t>(16, 2u));
+}
+
+TEST(TexturePainterTest, ATextureMayGoWhileItsPixelsAreQueued) {
+    CountedSource source;
+    TexturePainter painter(1);
+    {
+        Texture gone(16, 16, source.Make(16, 16, 3u));
+        const Texture* queue[] = {&gone};
+        painter.Prepare(queue);
+    }
+    painter.WaitIdle();
+    EXPECT_LE(*source.runs, 1);
 }
 
 }  // namespace

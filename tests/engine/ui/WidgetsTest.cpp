@@ -2,6 +2,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/OnScreenStick.h"
@@ -234,6 +236,45 @@ TEST_F(UiTest, FilledImagesDrawOnlyTheirFill) {
     ExpectRectNear(BoundsOf(list, 0, kQuad), {100, 100, 100, 40});
     // A quarter from the top, clockwise: the top-right quarter.
     ExpectRectNear(BoundsOf(list, kQuad, list.vertices().size() - kQuad), {1100, 100, 100, 100});
+}
+
+Rect UvBoundsOf(const DrawList& list, size_t first, size_t count) {
+    Vector2 min = list.vertices()[first].uv;
+    Vector2 max = min;
+    for (size_t i = first; i < first + count; ++i) {
+        min = Vector2::Min(min, list.vertices()[i].uv);
+        max = Vector2::Max(max, list.vertices()[i].uv);
+    }
+    return Rect::MinMax(min.x, min.y, max.x, max.y);
+}
+
+TEST_F(UiTest, ASlicedSpriteKeepsItsCornersAndStretchesTheRest) {
+    Texture texture(20, 12);
+    Sprite sprite(&texture);
+    sprite.border = {4.f, 3.f, 5.f, 2.f};
+    GameObject& canvas = MakeCanvas("Canvas");
+    Image& panel = MakeImage(canvas, "Panel", {100, 100, 400, 200});
+    panel.sprite = &sprite;
+    panel.preserveAspect = true;  // means nothing for a sliced sprite
+    Image& narrow = MakeImage(canvas, "Narrow", {0, 400, 6, 200});
+    narrow.sprite = &sprite;
+    Image& bar = MakeImage(canvas, "Bar", {0, 700, 300, 50});
+    bar.sprite = &sprite;
+    bar.type = Image::Type::Filled;
+
+    DrawList list;
+    canvas.GetComponent<Canvas>()->DrawOverlay(list);
+    // Nine quads, six for the narrow one (no middle column left), one for the filled bar.
+    ASSERT_EQ(list.vertices().size(), (9 + 6 + 1) * kQuad);
+    ExpectRectNear(BoundsOf(list, 0, kQuad), {100, 100, 4, 3});              // top left
+    ExpectRectNear(BoundsOf(list, 4 * kQuad, kQuad), {104, 103, 391, 195});  // middle
+    ExpectRectNear(BoundsOf(list, 8 * kQuad, kQuad), {495, 298, 5, 2});      // bottom right
+    ExpectRectNear(UvBoundsOf(list, 0, kQuad), {0.f, 0.f, 4.f / 20.f, 3.f / 12.f});
+    ExpectRectNear(UvBoundsOf(list, 4 * kQuad, kQuad), {0.2f, 0.25f, 11.f / 20.f, 7.f / 12.f});
+    // Too narrow for both side borders: they shrink in proportion and meet.
+    ExpectRectNear(BoundsOf(list, 9 * kQuad, kQuad), {0, 400, 6.f * 4.f / 9.f, 3});
+    ExpectRectNear(BoundsOf(list, 9 * kQuad, 6 * kQuad), {0, 400, 6, 200});
+    ExpectRectNear(BoundsOf(list, 15 * kQuad, kQuad), {0, 700, 300, 50});
 }
 
 TEST_F(UiTest, LabelsFollowTheirRectangleAndScale) {

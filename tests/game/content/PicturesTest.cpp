@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -8,11 +9,12 @@
 
 #include "engine/core/Asset.h"
 #include "engine/log/Log.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/paint/Bitmap.h"
 #include "engine/paint/PaintNoise.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "game/content/pictures/Pictures.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight {
 
@@ -58,10 +60,6 @@ const std::vector<Factory>& Factories() {
          [](AssetRegistry& r, std::string_view n) {
              return P::EnvironmentCover(r, n, P::Scenery::Hills, P::SkyKind::Day, Color::Green(), 1);
          }},
-        {"panel", 400, 240,
-         [](AssetRegistry& r, std::string_view n) {
-             return P::Panel(r, n, 400, 240, 40.f, Color::Blue(), Color::White());
-         }},
         {"round button", 160, 160,
          [](AssetRegistry& r, std::string_view n) {
              return P::RoundButton(r, n, 160, Color::Red(), Color::White());
@@ -103,6 +101,129 @@ TEST(Pictures, EachFactoryPaintsAWholeSpriteOfItsSize) {
         EXPECT_GT(visible, f.width * f.height / 20) << f.name << " is nearly empty";
     }
 }
+
+// The texture's colour at a point given in texel units (texel centres at .5), mixed from its four
+// nearest texels as a filtering renderer does, with coordinates held inside the texture.
+Color Bilinear(const engine::Texture& t, float u, float v) {
+    u = std::clamp(u - 0.5f, 0.f, float(t.width() - 1));
+    v = std::clamp(v - 0.5f, 0.f, float(t.height() - 1));
+    const int x0 = int(u);
+    const int y0 = int(v);
+    const int x1 = std::min(x0 + 1, t.width() - 1);
+    const int y1 = std::min(y0 + 1, t.height() - 1);
+    const float fx = u - float(x0);
+    const float fy = v - float(y0);
+    auto at = [&](int x, int y) { return t.GetPixel(x, y); };
+    return Color::LerpUnclamped(Color::LerpUnclamped(at(x0, y0), at(x1, y0), fx),
+                                Color::LerpUnclamped(at(x0, y1), at(x1, y1), fx), fy);
+}
+
+// Where a point of the drawn panel samples its nine-slice texture along one axis.
+float SliceCoordinate(float p, float full, float size, float before, float after) {
+    if (p <= before) return p;
+    if (p >= full - after) return p - (full - size);
+    return before + (p - before) * (size - before - after) / (full - before - after);
+}
+
+std::vector<Color> Colors(const Bitmap& canvas) {
+    engine::Texture texture;
+    canvas.WriteTo(texture);
+    std::vector<Color> pixels;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) pixels.push_back(texture.GetPixel(x, y));
+    return pixels;
+}
+
+const Color kFill = Color{0.1f, 0.16f, 0.32f, 0.94f};
+const Color kEdge = Color{0.95f, 0.75f, 0.3f, 1.f};
+
+// A panel as painted before it was sliced: one full-size picture.
+void FullPanel(Bitmap& canvas, float radius, float borderWidth) {
+    const Rect area = canvas.Area();
+    const float r = std::min(radius, std::min(area.width, area.height) * 0.5f);
+    const engine::Paint shading =
+        engine::Paint::Vertical(0.f, Color::Lerp(kFill, Color::White(), 0.07f), area.height,
+                                Color::Lerp(kFill, Color::Black(), 0.09f));
+    canvas.FillRoundedRect(area, r, shading, kEdge, borderWidth);
+    const engine::Shape inner = engine::Shape::Box(area, r).Offset(-std::max(borderWidth, 0.f) - 1.5f);
+    canvas.Fill(
+        (inner - inner.Offset(-1.5f)) & engine::Shape::HalfPlane({0.f, area.height * 0.35f}, {0.f, 1.f}),
+        Color::White().WithAlpha(0.14f));
+}
+
+// A focus ring as painted before it was sliced.
+void FullFocusRing(Bitmap& canvas, float radius, float margin) {
+    const Rect area = canvas.Area();
+    const Rect button = Rect::MinMax(margin, margin, area.width - margin, area.height - margin);
+    const float r = std::min(radius, std::min(button.width, button.height) * 0.5f);
+    const engine::Shape face = engine::Shape::Box(button, r);
+    const float band = std::max(4.f, margin * 0.6f);
+    canvas.Fill(face.Offset(margin * 0.95f) - face, kEdge.WithAlpha(0.45f), margin * 0.6f);
+    canvas.Fill(face.Offset(band + 2.f) - face.Offset(-1.f),
+                Color::FromRGBA8(0x10, 0x13, 0x1F).WithAlpha(0.85f));
+    canvas.Fill(face.Offset(band) - face.Offset(1.f), kEdge);
+}
+
+struct SliceCase {
+    const char* name;
+    int width;
+    int height;
+    float radius;
+    float edge;  // a panel's border width, a ring's margin
+    bool focusRing;
+    bool slicedAcross;
+    bool slicedDown;
+};
+
+class SlicedPictures : public ::testing::TestWithParam<SliceCase> {};
+
+// Panels and focus rings are small nine-slice pictures; stretched to their size they show what the
+// full-size picture showed, to within rounding.
+TEST_P(SlicedPictures, StretchedToTheirSizeLookAsTheFullPicture) {
+    const SliceCase& c = GetParam();
+    AssetRegistry registry;
+    const engine::Sprite* sprite =
+        c.focusRing ? P::FocusRing(registry, "ring", c.width, c.height, c.radius, c.edge, kEdge)
+                    : P::Panel(registry, "panel", c.width, c.height, c.radius, kFill, kEdge, c.edge);
+    ASSERT_NE(sprite, nullptr);
+    const engine::Texture& t = *sprite->texture;
+    EXPECT_EQ(sprite->border.left > 0.f, c.slicedAcross);
+    EXPECT_EQ(sprite->border.top > 0.f, c.slicedDown);
+    EXPECT_EQ(t.width() < c.width, c.slicedAcross);
+    EXPECT_EQ(t.height() < c.height, c.slicedDown);
+    EXPECT_EQ(sprite->rect, (Rect{0.f, 0.f, float(t.width()), float(t.height())}));
+
+    Bitmap canvas(c.width, c.height);
+    if (c.focusRing)
+        FullFocusRing(canvas, c.radius, c.edge);
+    else
+        FullPanel(canvas, c.radius, c.edge);
+    const std::vector<Color> full = Colors(canvas);
+    float worst = 0.f;
+    for (int y = 0; y < c.height; ++y) {
+        const float v = SliceCoordinate(float(y) + 0.5f, float(c.height), float(t.height()),
+                                        sprite->border.top, sprite->border.bottom);
+        for (int x = 0; x < c.width; ++x) {
+            const float u = SliceCoordinate(float(x) + 0.5f, float(c.width), float(t.width()),
+                                            sprite->border.left, sprite->border.right);
+            const Color drawn = Bilinear(t, u, v);
+            const Color want = full[size_t(y) * size_t(c.width) + size_t(x)];
+            // Colour only counts where it shows.
+            worst = std::max({worst, std::fabs(drawn.a - want.a), std::fabs(drawn.r - want.r) * want.a,
+                              std::fabs(drawn.g - want.g) * want.a, std::fabs(drawn.b - want.b) * want.a});
+        }
+    }
+    EXPECT_LE(worst, 3.f / 255.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SlicedPictures,
+                         ::testing::Values(SliceCase{"dialog", 1000, 520, 36.f, 4.f, false, true, true},
+                                           SliceCase{"wide_panel", 1200, 560, 36.f, 6.f, false, true, true},
+                                           SliceCase{"pill", 340, 110, 55.f, 4.f, false, true, false},
+                                           SliceCase{"small_panel", 24, 24, 8.f, 2.f, false, false, false},
+                                           SliceCase{"pill_ring", 372, 142, 63.f, 16.f, true, true, false},
+                                           SliceCase{"tile_ring", 376, 316, 38.f, 16.f, true, true, true}),
+                         engine::testing::CaseName{});
 
 TEST(Pictures, StockKitesHaveClearCornersAnOpaqueBodyAndDistinctLooks) {
     const auto schemes = P::StockKiteSchemes();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class AssetRegistry;
+class DrawList;
+class PixelJob;
+class Texture;
+
+// A few worker threads that make textures' pending pixels ahead of their first use, so a loading
+// screen can have a scene's pictures painted while its bar shows. Workers only run pixel sources
+// (pure painting into buffers of their own); the texture takes the pixels over on the main thread
+// when something first reads them, waiting only for a picture a worker is still painting. A picture
+// needed before any worker got to it is painted by the main thread itself.
+class TexturePainter {
+public:
+    // `workers` threads; 0 picks one per spare core, at most kMaxWorkers.
+    explicit TexturePainter(int workers = 0);
+    ~TexturePainter();  // stops the workers after the pictures they are painting
+    TexturePainter(const TexturePainter&) = delete;
+    TexturePainter& operator=(const TexturePainter&) = delete;
+
+    static constexpr int kMaxWorkers = 4;
+
+    // Queues the textures whose pixels are still to be made; ones already made are skipped.
+    void Prepare(std::span<const Texture* const> textures);
+    // Every texture of the registry whose pixels are still to be made, in the registry's order.
+    void PrepareAll(const AssetRegistry& registry);
+    // The textures a frame draws whose pixels are still to be made, so workers paint them side by
+    // side while the drawer takes them in order. Allocates nothing when none is pending.
+    void Prepare(const DrawList& frame);
+    // Blocks until the queue is empty and no worker is painting.
+    void WaitIdle();
+
+    int workerCount() const { return static_cast<int>(_workers.size()); }
+
+private:
+    void Work(std::stop_token stop);
+
+    std::mutex _mutex;
+    std::condition_variable_any _wake;
+    std::condition_variable _idle;
+    std::deque<std::shared_ptr<PixelJob>> _queue;
+    int _busy = 0;
+    std::vector<std::jthread> _workers;
+};
+
+}  // namespace engine
