@@ -179,9 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Rules, UnlockTest,
                          engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, TheTutorialStaysOverWhenALowerLevelIsWonAgain) {
-    StartLevel(0, 4, false);
+    StartLevel(GameManager::kLastTutorialLevel, 4, true);
     game->ShowGameWinPanel();
-    EXPECT_FALSE(data->showTutorial);
+    ASSERT_FALSE(data->showTutorial);
+    for (int lower = 0; lower < GameManager::kLastTutorialLevel; ++lower) {
+        data->selectedLevel = lower;
+        game->ShowGameWinPanel();
+        EXPECT_FALSE(data->showTutorial) << "after winning level index " << lower;
+    }
 }
 
 struct NextCase {
