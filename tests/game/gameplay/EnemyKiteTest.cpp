@@ -31,6 +31,11 @@ protected:
     EnemyKite& enemy;
 };
 
+// One turn in two seconds, the negative way about the kite's own forward axis, as the player's kite.
+constexpr double kSpinDegreesPerSecond = -180.0;
+// A fighting enemy drifts on at this many units a second.
+constexpr double kDriftPerSecond = 2.5;
+
 // A frame's slack on either side: where in its first frame the sway starts is the tween service's affair.
 constexpr float kOneFrameOfSway = 0.5f;
 
@@ -79,10 +84,9 @@ TEST_F(EnemyKiteTest, AFightStopsTheSwayWhereItStandsAndSpinsAndDriftsTheKiteSte
         float turned = angles.z - previousRoll;
         if (turned > 180.f) turned -= 360.f;
         ASSERT_LT(turned, 0.f) << "frame " << frame;
-        ASSERT_NEAR(turned, EnemyKite::kSpinDegrees / EnemyKite::kSpinSeconds * kFrame, 0.05f)
-            << "frame " << frame;
+        ASSERT_NEAR(turned, kSpinDegreesPerSecond * kFrame, 0.05f) << "frame " << frame;
         previousRoll = angles.z;
-        ASSERT_NEAR(engine::Vector3::Distance(KiteAt(), previousAt), EnemyKite::kDriftSpeed * kFrame, 1e-3f)
+        ASSERT_NEAR(engine::Vector3::Distance(KiteAt(), previousAt), kDriftPerSecond * kFrame, 1e-3f)
             << "frame " << frame;
         previousAt = KiteAt();
     }
