@@ -122,6 +122,15 @@ TEST_F(RoutineTest, DelayedCallsUseGameTime) {
     EXPECT_EQ(steps->log, (std::vector<std::string>{"ping"}));
 }
 
+TEST_F(RoutineTest, ADelayedCallRunsOnTheFrameItIsDueAfterTheRoutinesOfThatFrame) {
+    steps->StartCoroutine(steps->Timed());
+    steps->Invoke(&Steps::Ping, 1.f);
+    Advance(59.0 / 60.0);
+    EXPECT_EQ(steps->log, (std::vector<std::string>{"begin"})) << "a frame before both are due";
+    Advance(1.0 / 60.0);
+    EXPECT_EQ(steps->log, (std::vector<std::string>{"begin", "after 1s", "ping"}));
+}
+
 // Counts into the test rather than into its component, so a routine that outlived its component
 // shows here without anything reading freed memory.
 Routine CountAfter(int* count, double seconds) {

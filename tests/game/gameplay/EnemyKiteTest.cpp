@@ -22,6 +22,7 @@ protected:
         return {Signed(e.x), Signed(e.y), Signed(e.z)};
     }
     engine::Vector3 KiteAt() const { return enemy.kiteTransform->position(); }
+    const engine::LineRenderer& Line() const { return *enemy.enemyKiteString->lineRenderer; }
 
     // One frame's worth of a steady turn of `degrees` per `seconds`, with room for rounding.
     static float FrameStep(float degrees, float seconds) {
@@ -74,6 +75,7 @@ TEST_F(EnemyKiteTest, AFightStopsTheSwayWhereItStandsAndSpinsAndDriftsTheKiteSte
     EXPECT_TRUE(enemy.isPeechaStarted);
     EXPECT_FALSE(enemy.enemyKiteString->col->enabled());
 
+    const engine::Vector3 lineEndAtStart = Line().GetPosition(1);
     float previousRoll = Angles().z;
     engine::Vector3 previousAt = KiteAt();
     for (int frame = 1; frame <= 150; ++frame) {
@@ -91,6 +93,13 @@ TEST_F(EnemyKiteTest, AFightStopsTheSwayWhereItStandsAndSpinsAndDriftsTheKiteSte
         previousAt = KiteAt();
     }
     EXPECT_NEAR(Angles().z, -90.f, 0.5f) << "two and a half seconds: one turn and a quarter";
+    // Drawn in the frame's update, before the spin turns the kite on: a frame behind at most.
+    EXPECT_GT(engine::Vector3::Distance(Line().GetPosition(1), lineEndAtStart), 5.f);
+    EXPECT_LT(
+        engine::Vector3::Distance(Line().GetPosition(1), enemy.enemyKiteString->stringEndPoint->position()),
+        0.1f)
+        << "the string's end follows the drifting kite";
+    EXPECT_EQ(Line().GetPosition(0), (engine::Vector3{3.f, 0.f, 95.f})) << "its anchor stays on the ground";
 }
 
 TEST_F(EnemyKiteTest, ACutKiteStopsDriftingAndFallsStraightDownThenGoes) {
@@ -100,10 +109,13 @@ TEST_F(EnemyKiteTest, ACutKiteStopsDriftingAndFallsStraightDownThenGoes) {
     EXPECT_FALSE(enemy.isPeechaStarted);
     const engine::Vector3 from = KiteAt();
     ASSERT_GT(from.y, 1.f);
+    const engine::Vector3 stringEndAtCut = Line().GetPosition(1);
     Run(0.75);
     EXPECT_NEAR(KiteAt().x, from.x, 1e-3f);
     EXPECT_NEAR(KiteAt().z, from.z, 1e-3f);
     EXPECT_NEAR(KiteAt().y, from.y / 2.f, 0.1f) << "halfway down, at an even pace";
+    EXPECT_FALSE(Line().enabled());
+    EXPECT_EQ(Line().GetPosition(1), stringEndAtCut) << "the hidden string is left where it was cut";
     EXPECT_TRUE(enemy.gameObject().activeSelf());
     Run(0.8);
     EXPECT_NEAR(KiteAt().y, 0.f, 1e-4f);
