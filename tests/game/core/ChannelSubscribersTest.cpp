@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -13,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/files/DataFolder.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
@@ -32,11 +29,10 @@
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/sandbox/SandboxPivot.h"
+#include "tests/support/FreshServices.h"
 
 namespace kitefight {
 namespace {
-
-namespace fs = std::filesystem;
 
 // One of the game's components that subscribes to a channel in OnEnable, as its scene sets it up.
 struct Subscriber {
@@ -61,20 +57,12 @@ struct EndCase {
     void (*restore)(engine::Component&);
 };
 
-// The shared assets the subscribers listen on, a data folder of its own for the save manager, and a
-// live scene to put each subscriber in. Every subscriber's object is built inactive and woken once
-// its settings are in place.
+// The shared assets the subscribers listen on, fresh process services (with a data folder of its own
+// for the save manager), and a live scene to put each subscriber in. Every subscriber's object is built
+// inactive and woken once its settings are in place.
 class ChannelSubscribersTest : public ::testing::TestWithParam<std::tuple<SubscriberCase, EndCase>> {
 public:
     ChannelSubscribersTest() {
-        engine::Time::Reset();
-        folder = fs::temp_directory_path() / ("kf-subscribers-" + std::to_string(::getpid()) + "-" +
-                                              std::get<0>(GetParam()).name + std::get<1>(GetParam()).name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        previousRoot = engine::DataFolder::root();
-        engine::DataFolder::SetRoot(folder);
-
         auto& assets = world.assets();
         data = &assets.Create<DataControllerSO>("PlayerData");
         input = &assets.Create<InputReader>("InputReader");
@@ -83,12 +71,7 @@ public:
         world.scenes().Register("S", nullptr);
         scene = world.scenes().LoadSceneNow("S");
     }
-    ~ChannelSubscribersTest() override {
-        world.scenes().UnloadAll();
-        engine::DataFolder::SetRoot(previousRoot);
-        fs::remove_all(folder);
-        engine::Time::Reset();
-    }
+    ~ChannelSubscribersTest() override { world.scenes().UnloadAll(); }
 
     engine::GameObject& Inactive(const char* name) {
         engine::GameObject& object = scene->CreateObject(name);
@@ -97,16 +80,15 @@ public:
     }
     engine::Text& Label(const char* name) { return scene->CreateObject(name).AddComponent<engine::Text>(); }
     std::string Read(const char* name) const {
-        std::ifstream in(folder / name, std::ios::binary);
+        std::ifstream in(process.dataFolder() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    engine::testing::FreshProcessServices process;
     engine::World world;
     engine::InputSystem inputSystem;
     engine::CaptureSink log;
     engine::Scene* scene = nullptr;
-    fs::path folder;
-    fs::path previousRoot;
     DataControllerSO* data = nullptr;
     InputReader* input = nullptr;
     VoidEventChannelSO* winChannel = nullptr;
