@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(RoutineTest, ParentDeactivationStopsAChildsRoutines) {
     EXPECT_EQ(world.routines().runningCount(), 0u);
 }
 
-TEST_F(RoutineTest, DelayedCallsUseGameTimeAndDieWithTheObject) {
+TEST_F(RoutineTest, DelayedCallsUseGameTime) {
     steps->Invoke(&Steps::Ping, 1.f);
     Time::SetTimeScale(0.f);
     Advance(3.0);
@@ -119,12 +120,66 @@ TEST_F(RoutineTest, DelayedCallsUseGameTimeAndDieWithTheObject) {
     Time::SetTimeScale(1.f);
     Advance(1.05);
     EXPECT_EQ(steps->log, (std::vector<std::string>{"ping"}));
-
-    steps->Invoke(&Steps::Ping, 1.f);
-    Destroy(*object);
-    Advance(2.0);
-    EXPECT_EQ(world.routines().pendingInvokeCount(), 0u);
 }
+
+TEST_F(RoutineTest, ADelayedCallRunsOnTheFrameItIsDueAfterTheRoutinesOfThatFrame) {
+    steps->StartCoroutine(steps->Timed());
+    steps->Invoke(&Steps::Ping, 1.f);
+    Advance(59.0 / 60.0);
+    EXPECT_EQ(steps->log, (std::vector<std::string>{"begin"})) << "a frame before both are due";
+    Advance(1.0 / 60.0);
+    EXPECT_EQ(steps->log, (std::vector<std::string>{"begin", "after 1s", "ping"}));
+}
+
+// Counts into the test rather than into its component, so a routine that outlived its component
+// shows here without anything reading freed memory.
+Routine CountAfter(int* count, double seconds) {
+    co_await WaitForSeconds{seconds};
+    ++*count;
+}
+
+// What becomes of an object (and of its child) while its delayed call and its routine wait.
+struct EndCase {
+    const char* name;
+    void (*end)(GameObject& object, World& world);
+    int calls;     // delayed calls that run, of the object's and its child's
+    int routines;  // routines that finish, of the same two
+};
+
+class ObjectEndTest : public RoutineTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ObjectEndTest, ADelayedCallOrARoutineNeverRunsOnceItsObjectIsGone) {
+    auto& childSteps = object->CreateChild("Child").AddComponent<Steps>();
+    int calls = 0;
+    int routines = 0;
+    for (Steps* owner : {steps, &childSteps}) {
+        owner->InvokeCallable([&calls] { ++calls; }, 1.f);
+        owner->StartCoroutine(CountAfter(&routines, 1.0));
+    }
+    GetParam().end(*object, world);
+    Advance(2.0);
+    EXPECT_EQ(calls, GetParam().calls);
+    EXPECT_EQ(routines, GetParam().routines);
+    EXPECT_EQ(world.routines().pendingInvokeCount(), 0u);
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ObjectEndTest,
+    ::testing::Values(EndCase{"Stays", [](GameObject&, World&) {}, 2, 2},
+                      // Deactivating stops routines; a delayed call waits on.
+                      EndCase{"Deactivated", [](GameObject& o, World&) { o.SetActive(false); }, 2, 0},
+                      EndCase{"Destroyed", [](GameObject& o, World&) { Destroy(o); }, 0, 0},
+                      EndCase{"DestroyedWhileInactive",
+                              [](GameObject& o, World&) {
+                                  o.SetActive(false);
+                                  Destroy(o);
+                              },
+                              0, 0},
+                      EndCase{"ChildDestroyed", [](GameObject& o, World&) { Destroy(*o.children()[0]); }, 1,
+                              1},
+                      EndCase{"SceneUnloaded", [](GameObject&, World& w) { w.scenes().UnloadAll(); }, 0, 0}),
+    testing::CaseName{});
 
 }  // namespace
 }  // namespace engine

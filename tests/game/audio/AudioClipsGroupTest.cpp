@@ -28,14 +28,15 @@ protected:
     std::array<engine::AudioClip, 4> clips;
 };
 
-TEST_F(AudioClipsGroupTest, DefaultsBeforeAnyPick) {
+TEST_F(AudioClipsGroupTest, AGroupLeftAtItsSettingsDefaultsNeverRepeatsAClipRightAway) {
     AudioClipsGroup group;
-    EXPECT_EQ(group.sequenceMode, Mode::RandomNoImmediateRepeat);
-    EXPECT_EQ(group.nextClipToPlay, -1);
-    EXPECT_EQ(group.lastClipPlayed, -1);
-    EXPECT_EQ(static_cast<int>(Mode::Random), 0);
-    EXPECT_EQ(static_cast<int>(Mode::RandomNoImmediateRepeat), 1);
-    EXPECT_EQ(static_cast<int>(Mode::Sequential), 2);
+    group.audioClips = {&clips[0], &clips[1]};
+    int previous = IndexOf(group.GetNextClip());
+    for (int i = 0; i < 50; ++i) {
+        const int pick = IndexOf(group.GetNextClip());
+        ASSERT_NE(pick, previous) << "pick " << i;
+        previous = pick;
+    }
 }
 
 TEST_F(AudioClipsGroupTest, SequentialGroupCyclesFromTheFirstClip) {

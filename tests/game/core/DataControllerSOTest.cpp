@@ -18,25 +18,6 @@ namespace {
 
 using IdList = std::vector<std::string>;
 
-TEST(DataControllerSOTest, FreshAssetHoldsTheConstructionDefaults) {
-    DataControllerSO data;
-    EXPECT_EQ(data.selectedKite, nullptr);
-    EXPECT_EQ(data.selectedEnvironment, nullptr);
-    EXPECT_EQ(data.selectedReelColor, (engine::Color{0, 0, 0, 0}));
-    EXPECT_EQ(data.selectedLevel, 0);
-    EXPECT_FALSE(data.isRewardedAdLoaded);
-    EXPECT_TRUE(data.showTutorial);
-    EXPECT_FALSE(data.isDataLoaded);
-    EXPECT_FALSE(data.isMusicPlaying);
-    EXPECT_TRUE(data.UnlockedKiteIds().empty());
-    EXPECT_TRUE(data.UnlockedReelIds().empty());
-    EXPECT_TRUE(data.UnlockedEnvironmentIds().empty());
-    EXPECT_EQ(data.MusicVolume(), 0.f);
-    EXPECT_EQ(data.SfxVolume(), 0.f);
-    EXPECT_FALSE(data.HasPrivacyPolicyConsent());
-    EXPECT_EQ(data.UnlockedLevels(), 0);
-}
-
 TEST(DataControllerSOTest, ListsAreTheLiveObjects) {
     DataControllerSO data;
     data.UnlockedKiteIds().push_back("k1");

@@ -179,9 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Rules, UnlockTest,
                          engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, TheTutorialStaysOverWhenALowerLevelIsWonAgain) {
-    StartLevel(0, 4, false);
+    StartLevel(GameManager::kLastTutorialLevel, 4, true);
     game->ShowGameWinPanel();
-    EXPECT_FALSE(data->showTutorial);
+    ASSERT_FALSE(data->showTutorial);
+    for (int lower = 0; lower < GameManager::kLastTutorialLevel; ++lower) {
+        data->selectedLevel = lower;
+        game->ShowGameWinPanel();
+        EXPECT_FALSE(data->showTutorial) << "after winning level index " << lower;
+    }
 }
 
 struct NextCase {
@@ -207,6 +212,39 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextTest,
                          ::testing::Values(NextCase{"FromFirst", 0, 1}, NextCase{"FromMiddle", 4, 5},
                                            NextCase{"FromLastWrapsToFirst", 9, 0}),
                          engine::testing::CaseName{});
+
+struct WinThenNextCase {
+    const char* name;
+    int level;
+    int next;
+    int unlockedAfter;
+};
+
+class WinThenNextTest : public LevelFlowTest, public ::testing::WithParamInterface<WinThenNextCase> {};
+
+// Every level, won as the highest open one, then left by Next: the win opens the level Next goes to,
+// up to the last, whose Next wraps round to the first and opens nothing.
+TEST_P(WinThenNextTest, WinningTheHighestOpenLevelThenNextPlaysTheLevelItOpened) {
+    const WinThenNextCase& c = GetParam();
+    StartLevel(c.level, c.level);
+    Win(kKites);
+    Run(1.1);
+    ASSERT_TRUE(game->gameWinPanel->activeSelf());
+    EXPECT_EQ(data->UnlockedLevels(), c.unlockedAfter);
+    game->Next();
+    EXPECT_EQ(data->selectedLevel, c.next);
+    EXPECT_EQ(gameplayLoads.size(), 1u);
+    EXPECT_EQ(data->UnlockedLevels(), c.unlockedAfter) << "Next opens nothing itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLevel, WinThenNextTest,
+    ::testing::Values(WinThenNextCase{"Level1", 0, 1, 1}, WinThenNextCase{"Level2", 1, 2, 2},
+                      WinThenNextCase{"Level3", 2, 3, 3}, WinThenNextCase{"Level4", 3, 4, 4},
+                      WinThenNextCase{"Level5", 4, 5, 5}, WinThenNextCase{"Level6", 5, 6, 6},
+                      WinThenNextCase{"Level7", 6, 7, 7}, WinThenNextCase{"Level8", 7, 8, 8},
+                      WinThenNextCase{"Level9", 8, 9, 9}, WinThenNextCase{"Level10", 9, 0, 9}),
+    engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
     StartLevel(0);

@@ -110,7 +110,13 @@ TEST_F(KiteFightTest, IdlingLosesAndDropsThePlayersKiteForGood) {
     EXPECT_FALSE(GameplayInputOn());
     EXPECT_EQ(SoundsOf(lostCue), 1);
 
-    Run(1.6);
+    // Straight down at an even pace, gone once it lands.
+    const float from = kite->transform().position().y;
+    Run(0.75);
+    EXPECT_NEAR(kite->transform().position().y, from / 2.f, 0.1f);
+    Run(0.65);
+    EXPECT_TRUE(kite->activeSelf()) << "still falling";
+    Run(0.2);
     EXPECT_NEAR(kite->transform().position().y, 0.f, 1e-4f);
     EXPECT_FALSE(kite->activeSelf());
     // A fresh enemy across the (gone) string starts nothing.
@@ -193,6 +199,40 @@ TEST_P(FightEndTest, TheFightsTextsLeaveWithTheFight) {
     ASSERT_EQ(lose.count, GetParam().hold ? 0 : 1);
     EXPECT_FALSE(hint->activeSelf()) << "the hint goes at once, not when its five seconds are up";
     EXPECT_FALSE(slider->gameObject().activeSelf()) << "the bar and its call to hold a button go";
+}
+
+TEST_P(FightEndTest, TheKiteSpinsUntilTheFightIsDecided) {
+    CrossingEnemy(15.f, 4.f);
+    kite->transform().SetLocalPosition({0.f, 8.f, kStartLength});
+    RaiseCounter win(*winChannel);
+    RaiseCounter lose(*loseChannel);
+    ASSERT_NO_FATAL_FAILURE(StartFight());
+    EXPECT_TRUE(manager->peechaTween.IsPlaying());
+    manager->SetIsReleasing(GetParam().hold);
+    FightUntilDecided(win, lose);
+    ASSERT_EQ(win.count + lose.count, 1);
+    EXPECT_FALSE(manager->peechaTween.IsActive()) << "the spin stops with the fight, won or lost";
+}
+
+// Both kites of a fight spin one turn in two seconds, the negative way about their own forward axis.
+constexpr double kSpinDegreesPerSecond = -180.0;
+
+// Held throughout, nothing else turns the kite: the spin alone does, one way, at one speed.
+TEST_F(KiteFightTest, TheKiteSpinsOneWayAtOneTurnInTwoSecondsWhileTheFightLasts) {
+    CrossingEnemy(15.f);
+    RaiseCounter win(*winChannel);
+    ASSERT_NO_FATAL_FAILURE(StartFight());
+    manager->SetIsReleasing(true);
+    float previous = Roll();
+    for (int frame = 1; frame <= 180 && win.count == 0; ++frame) {
+        Tick();
+        if (win.count > 0) break;
+        float turned = Roll() - previous;
+        if (turned > 180.f) turned -= 360.f;
+        if (turned < -180.f) turned += 360.f;
+        ASSERT_NEAR(turned, kSpinDegreesPerSecond * kFrame, 0.05f) << "frame " << frame;
+        previous = Roll();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, FightEndTest,

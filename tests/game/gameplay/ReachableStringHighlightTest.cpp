@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReachCase{"UprightAheadWithinLength", 30.f, {5.f, -5.f, 20.f}, {5.f, 40.f, 20.f}, true},
         ReachCase{"UprightAheadBeyondLength", 15.f, {5.f, -5.f, 20.f}, {5.f, 40.f, 20.f}, false},
+        // Its nearest point, the anchor, 20 straight ahead: half a unit either side of the length.
+        ReachCase{"NearestPointJustWithinTheLength", 20.5f, {0.f, 0.f, 20.f}, {0.f, 30.f, 20.f}, true},
+        ReachCase{"NearestPointJustBeyondTheLength", 19.5f, {0.f, 0.f, 20.f}, {0.f, 30.f, 20.f}, false},
         // Within the length only where it is steeper than the pivot can raise the string.
         ReachCase{"CloseOnlyAboveTheSteepestPitch", 30.f, {0.f, 15.f, 10.f}, {0.f, 25.f, 10.f}, false},
         // Within the length only below the lowest pitch: 20 ahead and 5 down is 14 degrees down.

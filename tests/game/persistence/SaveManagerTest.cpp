@@ -20,6 +20,7 @@ constexpr const char* kNewGame =
 TEST_F(SaveManagerTest, FirstRunStartsANewGameAndWritesItsFirstFile) {
     data->isRewardedAdLoaded = true;
     data->SetPrivacyPolicyConsentStatus(true);
+    ASSERT_FALSE(data->isDataLoaded) << "start-up waits for the save manager";
     const SaveManager& manager = StartGame();
     EXPECT_FALSE(manager.hasSavedData);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "has saved data = False"), 1);
@@ -39,6 +40,7 @@ TEST_F(SaveManagerTest, FirstRunStartsANewGameAndWritesItsFirstFile) {
 
 TEST_F(SaveManagerTest, SecondRunLoadsTheFileAndWritesNothing) {
     Put("save.fash", kGoodRecord);
+    ASSERT_FALSE(data->isDataLoaded) << "start-up waits for the save manager";
     const SaveManager& manager = StartGame();
     EXPECT_TRUE(manager.hasSavedData);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "has saved data = True"), 1);
