@@ -9,7 +9,14 @@
 
 namespace engine {
 
+namespace {
+TexturePainter* current = nullptr;
+}  // namespace
+
+TexturePainter* TexturePainter::Current() { return current; }
+
 TexturePainter::TexturePainter(int workers) {
+    if (current == nullptr) current = this;
     if (workers <= 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         workers = std::clamp(cores - 1, 1, kMaxWorkers);
@@ -19,6 +26,7 @@ TexturePainter::TexturePainter(int workers) {
 }
 
 TexturePainter::~TexturePainter() {
+    if (current == this) current = nullptr;
     {
         // Jobs nobody started stay with their textures, which make them on first use.
         std::lock_guard lock(_mutex);

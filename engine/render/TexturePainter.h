@@ -30,6 +30,10 @@ public:
 
     static constexpr int kMaxWorkers = 4;
 
+    // The painter of the run, for whoever knows that pictures are about to be needed (a scene load
+    // behind the loading screen): the first one made, until it goes; null without a screen.
+    static TexturePainter* Current();
+
     // Queues the textures whose pixels are still to be made; ones already made are skipped.
     void Prepare(std::span<const Texture* const> textures);
     // Every texture of the registry whose pixels are still to be made, in the registry's order.

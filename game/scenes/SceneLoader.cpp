@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/render/TexturePainter.h"
 #include "engine/log/Log.h"
 #include "game/core/BoolEventChannelSO.h"
 #include "game/core/FadeEventChannelSO.h"
@@ -77,6 +78,10 @@ engine::Routine SceneLoader::LoadNewScene() {
         co_await engine::NextFrame{};
     }
     sceneLoadProgress->value = 1.f;
+    // The new scene's pictures are painted behind the loading screen while it holds, so its first
+    // frames (and its panels opening later) paint nothing while the player waits.
+    if (engine::TexturePainter* painter = engine::TexturePainter::Current())
+        painter->PrepareAll(engine::World::Current().assets());
     co_await engine::WaitForSecondsRealtime{kHoldMilliseconds / 1000.0};
     _loading->allowSceneActivation = true;
 }

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TexturePainter.h"
 #include "engine/time/Time.h"
 #include "tests/game/scenes/SceneFlowTestSupport.h"
 #include "tests/support/CaseName.h"
@@ -125,6 +129,23 @@ TEST_F(SceneLoaderTest, TheWaitIsGameTimeAndTheHoldIsRealTime) {
     Run(2.2);
     EXPECT_FALSE(loader->isLoading);
     EXPECT_EQ(ActiveScene(), "Menu");
+}
+
+// A picture a scene made while it loaded is painted by the painter's workers during the hold, before
+// the scene shows: nothing is left to paint when its first frame needs it.
+TEST_F(SceneLoaderTest, TheLoadedScenesPicturesArePaintedBehindTheLoadingScreen) {
+    engine::TexturePainter painter(1);
+    auto paintedOn = std::make_shared<std::atomic<std::thread::id>>();
+    world.assets().Create<engine::Texture>("LoadedPicture", 4, 4, [paintedOn] {
+        *paintedOn = std::this_thread::get_id();
+        return std::vector<uint32_t>(16, 7u);
+    });
+    loadMenu->RaiseEvent(menu, true, false);
+    Run(1.0);  // past the wait, the load and into the hold
+    painter.WaitIdle();
+    EXPECT_TRUE(loader->isLoading) << "still holding";
+    EXPECT_NE(paintedOn->load(), std::thread::id{}) << "painted during the hold";
+    EXPECT_NE(paintedOn->load(), std::this_thread::get_id()) << "by a worker";
 }
 
 struct FailedRequest {
