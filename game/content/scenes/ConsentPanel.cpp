@@ -24,9 +24,9 @@ const Color kAcceptGreen{0.20f, 0.62f, 0.32f, 1.f};
 const Color kDeclineGrey{0.42f, 0.44f, 0.52f, 1.f};
 const Color kLinkBlue{0.20f, 0.42f, 0.80f, 1.f};
 
-// The panel is part of the start-up scene, whose first frame should come at once: its pictures are
-// painted at half their drawn size (plain rounded shapes scale up without showing it).
-constexpr int kPictureScale = 2;
+// Panels are nine-slice pictures whose corners are drawn at their painted size, so they are painted at
+// full size: only their corners and a few pixels of middle are painted, which is quick.
+constexpr int kPictureScale = 1;
 
 engine::Sprite* ButtonSprite(engine::AssetRegistry& reg, const char* name, int w, int h, Color fill) {
     const int pw = w / kPictureScale;

@@ -61,6 +61,7 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     gameplay.musicTrack = &music;
     auto& menu = reg.Create<GameSceneSO>(assets::MainMenuSceneSO);
     menu.sceneName = scenes::MainMenu;
+    menu.musicTrack = &reg.Get<AudioCueSO>(assets::MenuThemeMusic);
     reg.Create<GameSceneSO>(assets::PersistentManagersSceneSO).sceneName = scenes::PersistentManagers;
     reg.Create<GameSceneSO>(assets::SandboxSceneSO).sceneName = scenes::Sandbox;
     reg.Create<FloatVariableSO>(assets::SceneLoadProgress);
