@@ -109,5 +109,41 @@ TEST_F(DataFolderLockTest, ALinkAtTheLockFileIsNotFollowed) {
     fs::remove(outside);
 }
 
+// A folder the game may not write (the player's permissions; as root they stop nothing, and
+// e2e.read_only_data_folder runs the game without root's rights instead).
+TEST_F(DataFolderLockTest, AFolderThatCannotBeWrittenIsReadAndLeftAsItIs) {
+    std::ofstream(folder / "save.fash") << "saved";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Writable {
+        fs::path folder;
+        ~Writable() { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
+    } writableAgain{folder};
+    if (::access(folder.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "permissions do not stop this user's writes (root)";
+
+    {
+        DataFolderLock lock;
+        EXPECT_EQ(lock.Acquire(), DataFolderLock::Status::ReadOnly);
+        EXPECT_FALSE(DataFolder::writesEnabled());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(log.lines()[0].text,
+                  "The data folder " + folder.string() +
+                      " cannot be written (Permission denied); this game runs without saving");
+        std::string text;
+        EXPECT_TRUE(DataFolder::ReadText("save.fash", text));
+        EXPECT_EQ(text, "saved");
+        std::string reason;
+        EXPECT_FALSE(DataFolder::WriteText("save.fash", "lost", &reason));
+        EXPECT_EQ(reason, "the data folder cannot be written");
+    }
+    EXPECT_TRUE(DataFolder::writesEnabled()) << "writes come back on when the lock goes";
+    std::ifstream in(folder / "save.fash");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "saved");
+}
+
 }  // namespace
 }  // namespace engine
