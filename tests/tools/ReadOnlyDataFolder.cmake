@@ -1,7 +1,7 @@
 # The game on a data folder it may not write, with a save already in it:
 #   cmake -DGAME=kitefight -DSOURCE_DIR=tests -DWORK_DIR=dir -P ReadOnlyDataFolder.cmake
 # It must keep running to the end of a level (tests/e2e/faults/read_only_data_folder.json), say once
-# that it runs without saving, and leave the saved files byte for byte as they were.
+# that it runs without saving (and log no error), and leave the saved files byte for byte as they were.
 #
 # Permissions stop no write of root's, so as root the game runs inside a new user namespace
 # (unshare --user), where it has no rights over root's files; where that is not possible the test is
@@ -73,6 +73,12 @@ list(LENGTH said times)
 if(NOT times EQUAL 1)
   list(APPEND failures "the game said ${times} times that it runs without saving (once expected)")
 endif()
+# Saying it once is enough: writes that then fail are no errors of the run.
+string(REGEX MATCHALL "(^|\n)\\[error\\][^\n]*" errors "${output}")
+foreach(line IN LISTS errors)
+  string(STRIP "${line}" line)
+  list(APPEND failures "an error line: ${line}")
+endforeach()
 file(GLOB after RELATIVE "${data}" "${data}/*")
 if(NOT after STREQUAL saved)
   list(APPEND failures "the folder's files changed from '${saved}' to '${after}'")
@@ -89,5 +95,6 @@ endforeach()
 file(CHMOD "${data}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 if(failures)
   list(JOIN failures "\n  " shown)
+  string(REPLACE "<semicolon>" ";" shown "${shown}")
   message(FATAL_ERROR "read-only data folder:\n  ${shown}")
 endif()
