@@ -6,11 +6,14 @@
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
 #   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
 #   make stress [KILLS=5000]                         kill a saving game many more times than make test
+#   make fuzz [SECONDS=60]                           build the fuzz preset (clang) and run each fuzzer
+#   make valgrind                                    play one level headless under valgrind's memcheck
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
 # are errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores), OUT
-# (the contact sheet's file, default: contact-sheet.png in the preset's build folder).
+# (the contact sheet's file, default: contact-sheet.png in the preset's build folder), SECONDS (each
+# fuzzer's run time).
 
 PRESET ?= debug
 BENCH_PRESET ?= release
@@ -19,6 +22,9 @@ TEST_ARGS ?=
 WERROR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 KILLS ?= 5000
+SECONDS ?= 60
+FUZZ_TARGETS := save action_map script
+VALGRIND_SCRIPT := tests/e2e/win_level
 
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -55,7 +61,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench stress contact-sheet clean format format-check deps help
+.PHONY: build run headless test bench stress fuzz valgrind contact-sheet clean format format-check deps help
 
 deps:
 	@bash scripts/install-deps
@@ -93,6 +99,23 @@ stress: deps
 	$(call configure-and-build,$(PRESET),game_tests)
 	KF_SAVE_CRASH_KILLS=$(KILLS) $(BUILD_ROOT)/$(PRESET)/tests/game_tests --gtest_filter='SaveCrashTest.*'
 
+# Each fuzzer runs SECONDS on the seed corpus (tests/fuzz/corpus/NAME) and what it found before; an
+# input that breaks a target is copied to tests/fuzz/regressions/NAME, which make test replays.
+fuzz: deps
+	$(call configure-and-build,fuzz,kf_fuzzers)
+	bash scripts/run-fuzzers $(BUILD_ROOT)/fuzz/tests/fuzz $(SECONDS) $(FUZZ_TARGETS)
+
+# One level played headless under memcheck; any error (a leak of ours included) fails it. Outside
+# libraries that keep memory to the end are named in tests/sanitizers/valgrind.supp.
+valgrind: deps
+	$(call configure-and-build,$(PRESET),kitefight)
+	rm -rf $(BUILD_ROOT)/$(PRESET)/valgrind && mkdir -p $(BUILD_ROOT)/$(PRESET)/valgrind
+	cd $(BUILD_ROOT)/$(PRESET)/valgrind && SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
+		valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+		--suppressions=$(CURDIR)/tests/sanitizers/valgrind.supp \
+		$(abspath $(GAME_BIN)) --headless --seed 7 --data-dir data --fresh-data \
+		$$(cat $(CURDIR)/$(VALGRIND_SCRIPT).args) --script $(CURDIR)/$(VALGRIND_SCRIPT).json
+
 clean:
 	rm -rf $(BUILD_ROOT)
 	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
@@ -113,4 +136,4 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,13s/^# \{0,1\}//p' Makefile
+	@sed -n '1,17s/^# \{0,1\}//p' Makefile

@@ -132,7 +132,10 @@ int RunGame(const std::vector<std::string>& args) {
     // racing the first for the same files.
     engine::DataFolderLock folderLock;
     const engine::DataFolderLock::Status lockStatus = folderLock.Acquire();
-    if (options.freshData && lockStatus != engine::DataFolderLock::Status::InUse) ForgetGameFiles();
+    // Only a game that may write the folder forgets what is in it.
+    if (options.freshData && lockStatus != engine::DataFolderLock::Status::InUse &&
+        lockStatus != engine::DataFolderLock::Status::ReadOnly)
+        ForgetGameFiles();
 
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kInUse = "the data folder is in use by another running game";
+constexpr const char* kReadOnly = "the data folder cannot be written";
 
 // The process id the holder wrote into the lock file, or empty.
 std::string HolderOf(int fd) {
@@ -47,6 +48,14 @@ DataFolderLock::Status DataFolderLock::Acquire() {
     _fd = ::openat(folder, kFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     const int openError = errno;
     ::close(folder);
+    if (_fd < 0 && (openError == EACCES || openError == EPERM || openError == EROFS)) {
+        // Every write would fail the same way: say so once, and leave what is saved untouched.
+        Log::Warning("The data folder {} cannot be written ({}); this game runs without saving",
+                     DataFolder::root().string(), std::generic_category().message(openError));
+        DataFolder::DisableWrites(kReadOnly);
+        _status = Status::ReadOnly;
+        return _status;
+    }
     if (_fd < 0) return unavailable(openError);
 
     if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
@@ -76,7 +85,7 @@ DataFolderLock::Status DataFolderLock::Acquire() {
 }
 
 void DataFolderLock::Release() {
-    if (_status == Status::InUse) DataFolder::EnableWrites();
+    if (_status == Status::InUse || _status == Status::ReadOnly) DataFolder::EnableWrites();
     // Closing the file drops the lock; the file stays, so no other game ever locks a file that is
     // about to be removed.
     if (_fd >= 0) ::close(_fd);

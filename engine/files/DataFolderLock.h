@@ -18,11 +18,15 @@ namespace engine {
 // When another running game holds the lock, Acquire logs the warning
 // `The data folder is in use by another running game (process N); this game runs without saving`
 // and turns the folder's writes off, so the game still runs but never races the other one. Writes
-// come back on when this lock object goes. When the lock cannot be taken at all (a file system
-// without locks), a warning says so and the game writes as usual.
+// come back on when this lock object goes. When the folder cannot be written (read-only, or not
+// the player's), Acquire logs
+// `The data folder {path} cannot be written ({cause}); this game runs without saving`
+// and turns writes off the same way: what is saved there stays as it is, and the game reads it.
+// When the lock cannot be taken at all (a file system without locks), a warning says so and the game
+// writes as usual.
 class DataFolderLock {
 public:
-    enum class Status { NotTried, Held, InUse, Unavailable };
+    enum class Status { NotTried, Held, InUse, ReadOnly, Unavailable };
 
     static constexpr const char* kFileName = ".lock";
 

@@ -17,6 +17,12 @@ std::string FullPathText(const std::string& name) {
 }
 
 void LogWriteFailure(const std::string& fileName, const std::string& cause) {
+    // A folder the game already said it cannot write (read-only, or another game's) fails every
+    // write by design: a warning, not an error of the run.
+    if (!DataFolder::writesEnabled()) {
+        engine::Log::Warning("Failed to write to {0} with exception {1}", FullPathText(fileName), cause);
+        return;
+    }
     engine::Log::Error("Failed to write to {0} with exception {1}", FullPathText(fileName), cause);
 }
 

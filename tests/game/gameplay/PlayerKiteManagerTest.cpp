@@ -167,16 +167,20 @@ class ShortTapTest : public PlayerKiteTest, public ::testing::WithParamInterface
 
 // Let go before the roll reset ends: the animator must not come on when the reset completes.
 TEST_P(ShortTapTest, LettingGoBeforeTheRollResetEndsKeepsTheAnimatorOff) {
+    // NOTE: called through a local pointer: g++ 12's vptr check (the sanitizer presets) miscompiles
+    // a member-function-pointer call on a member of a polymorphic fixture and calls nothing.
+    PlayerKiteManager* const target = manager;
+    const auto set = GetParam().set;
     kite->transform().SetLocalEulerAngles({0.f, 0.f, 60.f});
-    (manager->*GetParam().set)(true);
+    (target->*set)(true);
     Run(0.1);
-    (manager->*GetParam().set)(false);
+    (target->*set)(false);
     Run(0.5);
     EXPECT_FALSE(animator->enabled());
     EXPECT_FALSE(manager->isAnimating);
 
     // The next hold starts its own reset and its animation as usual.
-    (manager->*GetParam().set)(true);
+    (target->*set)(true);
     Run(0.35);
     EXPECT_TRUE(animator->enabled());
 }
