@@ -6,11 +6,13 @@
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
 #   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
 #   make stress [KILLS=5000]                         kill a saving game many more times than make test
+#   make soak [LEVELS=1000]                          autoplay LEVELS levels headless; fail on creep
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
 # are errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores), OUT
-# (the contact sheet's file, default: contact-sheet.png in the preset's build folder).
+# (the contact sheet's file, default: contact-sheet.png in the preset's build folder), LEVELS and
+# SOAK_SEED (the soak's levels, default 1000, and seed, default 1).
 
 PRESET ?= debug
 BENCH_PRESET ?= release
@@ -19,6 +21,8 @@ TEST_ARGS ?=
 WERROR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 KILLS ?= 5000
+LEVELS ?= 1000
+SOAK_SEED ?= 1
 
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -55,7 +59,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench stress contact-sheet clean format format-check deps help
+.PHONY: build run headless test bench stress soak contact-sheet clean format format-check deps help
 
 deps:
 	@bash scripts/install-deps
@@ -93,6 +97,16 @@ stress: deps
 	$(call configure-and-build,$(PRESET),game_tests)
 	KF_SAVE_CRASH_KILLS=$(KILLS) $(BUILD_ROOT)/$(PRESET)/tests/game_tests --gtest_filter='SaveCrashTest.*'
 
+# LEVELS levels played through the menus on a fresh data folder of its own. The game fails the run
+# (exit status 4) when a screen comes back with more or fewer scene objects, tweens, routines, channel
+# listeners or free sound emitters than its first visit had, or when resident memory grows by more
+# than 1 MB from level 100 to the last; a crash fails it too.
+soak: deps
+	$(call configure-and-build,$(PRESET),kitefight)
+	rm -rf $(BUILD_ROOT)/$(PRESET)/soak-data
+	bash -o pipefail -c '$(GAME_BIN) --headless --seed $(SOAK_SEED) --data-dir $(BUILD_ROOT)/$(PRESET)/soak-data \
+		--fresh-data --scene Menu --autoplay $(LEVELS) --soak-report | { grep -v "^\[info\]" || true; }'
+
 clean:
 	rm -rf $(BUILD_ROOT)
 	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
@@ -113,4 +127,4 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,13s/^# \{0,1\}//p' Makefile
+	@sed -n '1,15s/^# \{0,1\}//p' Makefile

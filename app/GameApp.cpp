@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DevSceneSwitcher.h"
 #include "app/ScriptRunner.h"
@@ -165,6 +166,11 @@ int RunGame(const std::vector<std::string>& args) {
             return 2;
         }
         if (runner) runner->Attach(world);
+        std::optional<Autoplay> autoplay;
+        if (options.autoplay)
+            autoplay.emplace(
+                Autoplay::Options{*options.autoplay, options.seed.value_or(1), options.soakReport});
+        if (autoplay) autoplay->Attach(world);
 
         int64_t frames = 0;
         bool stepFailed = false;
@@ -179,6 +185,7 @@ int RunGame(const std::vector<std::string>& args) {
                     break;
                 }
             }
+            if (autoplay && autoplay->BeforeFrame(seconds) == Autoplay::Status::Done) break;
             if (options.frames && frames >= *options.frames) break;
             world.Tick(seconds);
             ++frames;
@@ -196,6 +203,10 @@ int RunGame(const std::vector<std::string>& args) {
             status = 3;
         }
         if (runner) runner->Detach();
+        if (autoplay) {
+            status = autoplay->Finish();
+            autoplay->Detach();
+        }
         world.scenes().UnloadAll();
         if (desktop) desktop->DetachDevices();
     }
