@@ -288,8 +288,8 @@ bool Autoplay::ThinkGameplay() {
         SetStick({0.f, 0.f});
         if (_clock < _nextTapAt) return true;
         const double roll = Uniform(0.0, 1.0);
-        if (roll < 0.8) return Tap("ResumeButton");
-        const bool restart = roll < 0.9;
+        if (roll < 0.8 && !_level.givingUp) return Tap("ResumeButton");
+        const bool restart = roll < 0.9 || _level.givingUp;
         if (!Tap(restart ? "PauseRestartButton" : "PauseHomeButton")) return true;
         if (_level.underway) Report(restart ? Result::Restarted : Result::Left);
         return true;
@@ -385,6 +385,7 @@ void Autoplay::Fly() {
     if (_level.fighting) {
         _level.fighting = false;
         _level.fought = true;
+        _level.lastFightAt = seconds;
         LetGo();
     }
     // A level already under way when the autoplayer came to it (or one a Home that went nowhere left
@@ -407,7 +408,15 @@ void Autoplay::Fly() {
     std::vector<ScreenString> onScreen;
     FindEnemyStrings(*_world, *camera, strings, onScreen);
 
-    if (_level.useScissor && !_level.scissorAsked && seconds > 2.0 && Touchable("ScissorButton")) {
+    const bool outOfReach = seconds - _level.lastFightAt > kGiveUpSeconds;
+    if (outOfReach && !Touchable("ScissorButton") && !Shown("Scissor") && Touchable("PauseButton")) {
+        _level.givingUp = true;
+        ReleaseEverything();
+        Tap("PauseButton");
+        return;
+    }
+    if ((_level.useScissor || outOfReach) && !_level.scissorAsked && seconds > 2.0 &&
+        Touchable("ScissorButton")) {
         _level.scissorAsked = true;
         ReleaseEverything();
         Tap("ScissorButton");

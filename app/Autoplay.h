@@ -41,6 +41,9 @@ public:
     static constexpr double kStuckSeconds = 600.0;
     // A scene change has settled when the loaded scenes stayed the same for this long.
     static constexpr double kSettleSeconds = 0.5;
+    // Without a fight for this long (level seconds) no enemy is within reach: a player takes the
+    // scissor when an ad offers one, or else starts the level again.
+    static constexpr double kGiveUpSeconds = 45.0;
 
     explicit Autoplay(Options options);
     ~Autoplay();
@@ -67,6 +70,8 @@ private:
         bool scissorAsked = false;
         bool fighting = false;
         bool fought = false;
+        double lastFightAt = 0.0;  // level seconds when the last fight ended (or the level began)
+        bool givingUp = false;     // no enemy in reach: restart from the pause panel
         const char* lengthButton = nullptr;
         int heading = 0;
     };
