@@ -486,10 +486,16 @@ int Autoplay::Finish() {
         return kSoakFailedStatus;
     }
     Say("soak: " + _soak.MemorySummary());
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed blocks back to catch late uses, so resident memory climbs
+    // by design; only the counts say something in such a build.
+    Say("soak: resident memory not judged: the address sanitizer keeps freed memory");
+#else
     if (const auto failure = _soak.MemoryFailure()) {
         Say("soak: failed: " + *failure);
         return kSoakFailedStatus;
     }
+#endif
     Say(fmt::format("soak: passed: {} levels, {} settled screens back to their first counts", _played,
                     _soak.screensChecked()));
     return 0;
