@@ -8,12 +8,13 @@
 #   make stress [KILLS=5000]                         kill a saving game many more times than make test
 #   make fuzz [SECONDS=60]                           build the fuzz preset (clang) and run each fuzzer
 #   make valgrind                                    play one level headless under valgrind's memcheck
+#   make soak [LEVELS=1000]                          autoplay LEVELS levels headless; fail on creep
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
 # are errors, 0 = not, empty = as the preset says), JOBS (parallel jobs, default: all cores), OUT
 # (the contact sheet's file, default: contact-sheet.png in the preset's build folder), SECONDS (each
-# fuzzer's run time).
+# fuzzer's run time), LEVELS and SOAK_SEED (the soak's levels, default 1000, and seed, default 1).
 
 PRESET ?= debug
 BENCH_PRESET ?= release
@@ -25,6 +26,8 @@ KILLS ?= 5000
 SECONDS ?= 60
 FUZZ_TARGETS := save action_map script
 VALGRIND_SCRIPT := tests/e2e/win_level
+LEVELS ?= 1000
+SOAK_SEED ?= 1
 
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -61,7 +64,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench stress fuzz valgrind contact-sheet clean format format-check deps help
+.PHONY: build run headless test bench stress soak fuzz valgrind contact-sheet clean format format-check deps help
 
 deps:
 	@bash scripts/install-deps
@@ -116,6 +119,16 @@ valgrind: deps
 		$(abspath $(GAME_BIN)) --headless --seed 7 --data-dir data --fresh-data \
 		$$(cat $(CURDIR)/$(VALGRIND_SCRIPT).args) --script $(CURDIR)/$(VALGRIND_SCRIPT).json
 
+# LEVELS levels played through the menus on a fresh data folder of its own. The game fails the run
+# (exit status 4) when a screen comes back with more or fewer scene objects, tweens, routines, channel
+# listeners or free sound emitters than its first visit had, or when resident memory grows by more
+# than 1 MB from level 100 to the last; a crash fails it too.
+soak: deps
+	$(call configure-and-build,$(PRESET),kitefight)
+	rm -rf $(BUILD_ROOT)/$(PRESET)/soak-data
+	bash -o pipefail -c '$(GAME_BIN) --headless --seed $(SOAK_SEED) --data-dir $(BUILD_ROOT)/$(PRESET)/soak-data \
+		--fresh-data --scene MainMenu --autoplay $(LEVELS) --soak-report | { grep -v "^\[info\]" || true; }'
+
 clean:
 	rm -rf $(BUILD_ROOT)
 	@if [ -L compile_commands.json ]; then rm -f compile_commands.json; fi
@@ -136,4 +149,4 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,17s/^# \{0,1\}//p' Makefile
+	@sed -n '1,19s/^# \{0,1\}//p' Makefile

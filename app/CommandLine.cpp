@@ -32,6 +32,8 @@ std::string CommandLine::Usage() {
            "  --version          show the version and exit\n"
            "  --headless         run without a window or sound device (simulated clock)\n"
            "  --script FILE      with --headless: run the steps of a JSON script, then exit\n"
+           "  --autoplay N       play N levels through the menus as a player would (attract mode)\n"
+           "  --soak-report      with --autoplay: fail if counts or memory creep from scene to scene\n"
            "  --frames N         stop after N frames\n"
            "  --seed N           seed the game's random generator\n"
            "  --data-dir DIR     keep the save file and other data in DIR\n"
@@ -65,6 +67,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.headless = true;
         } else if (flag == "--fresh-data") {
             out.freshData = true;
+        } else if (flag == "--soak-report") {
+            out.soakReport = true;
+        } else if (flag == "--autoplay") {
+            if (!value(v)) return false;
+            int levels = 0;
+            if (!ParseInteger(v, levels) || levels < 1 || levels > kMaxAutoplayLevels) {
+                error = "--autoplay expects a number of levels from 1 to 1000000, not '" + v + "'";
+                return false;
+            }
+            out.autoplay = levels;
         } else if (flag == "--frames") {
             if (!value(v)) return false;
             int64_t frames = 0;
@@ -134,6 +146,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     }
     if (out.script && !out.headless) {
         error = "--script needs --headless";
+        return false;
+    }
+    if (out.autoplay && out.script) {
+        error = "--autoplay and --script both drive the game; give one";
+        return false;
+    }
+    if (out.soakReport && !out.autoplay) {
+        error = "--soak-report needs --autoplay";
         return false;
     }
     return true;

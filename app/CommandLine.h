@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     double dt = 1.0 / 60.0;  // headless frame step, seconds
     std::optional<std::string> script;
+    std::optional<int> autoplay;  // play this many levels through the menus, then exit
+    bool soakReport = false;      // with --autoplay: check the counts and memory after every scene change
     std::optional<std::string> scene;  // developer option: start straight in this scene
     std::optional<int> level;          // developer option: level index for --scene Gameplay
     bool freshData = false;            // forget the game's files in the data folder first
@@ -31,6 +33,8 @@ struct CommandLine {
 
     // The longest a house-ad load or countdown may be set to take.
     static constexpr double kMaxAdSeconds = 600.0;
+    // The most levels one autoplay run takes on.
+    static constexpr int kMaxAutoplayLevels = 1000000;
 
     // Parses argv. On a bad flag or value returns false with a one-line reason in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
@@ -173,6 +174,11 @@ int RunGame(const std::vector<std::string>& args) {
         ApplyHouseAdOptions(world.assets(), options);
         world.scenes().LoadSceneNow(firstScene);
         if (runner) runner->Attach(world);
+        std::optional<Autoplay> autoplay;
+        if (options.autoplay)
+            autoplay.emplace(
+                Autoplay::Options{*options.autoplay, options.seed.value_or(1), options.soakReport});
+        if (autoplay) autoplay->Attach(world);
 
         int64_t frames = 0;
         bool stepFailed = false;
@@ -187,6 +193,7 @@ int RunGame(const std::vector<std::string>& args) {
                     break;
                 }
             }
+            if (autoplay && autoplay->BeforeFrame(seconds) == Autoplay::Status::Done) break;
             if (options.frames && frames >= *options.frames) break;
             world.Tick(seconds);
             ++frames;
@@ -204,6 +211,10 @@ int RunGame(const std::vector<std::string>& args) {
             status = 3;
         }
         if (runner) runner->Detach();
+        if (autoplay) {
+            status = autoplay->Finish();
+            autoplay->Detach();
+        }
         world.scenes().UnloadAll();
         if (desktop) desktop->DetachDevices();
     }

@@ -25,6 +25,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(*options.level, 9);
 }
 
+TEST(CommandLineTest, ReadsAutoplayWithItsSoakReport) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless", "--autoplay", "50", "--soak-report"}, options, error))
+        << error;
+    EXPECT_EQ(*options.autoplay, 50);
+    EXPECT_TRUE(options.soakReport);
+}
+
 TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAClearReason) {
     const struct {
         std::vector<std::string> args;
@@ -40,6 +49,10 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAClearReason) {
         {{"--dt", "1e-300"}, "--dt expects"},
         {{"--level", "10"}, "--level expects"},
         {{"--script", "s.json"}, "--script needs --headless"},
+        {{"--autoplay", "0"}, "--autoplay expects"},
+        {{"--autoplay", "1000001"}, "--autoplay expects"},
+        {{"--headless", "--autoplay", "3", "--script", "s.json"}, "give one"},
+        {{"--soak-report"}, "--soak-report needs --autoplay"},
     };
     for (const auto& c : cases) {
         CommandLine options;

@@ -147,7 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                     R"([{"until": {"scene": "Gameplay"}, "timeout": 20},
                         {"run": 0.6}, {"expect": {"text": "LevelNumText", "equals": "Level 4"}}])",
                     0,
-                    ""}),
+                    ""},
+        HeadlessRun{
+            "AutoplayThroughItsLevels", {"--scene", "Gameplay", "--autoplay", "2"}, "", 0, "(2 of 2)"},
+        HeadlessRun{"AutoplayCutShortByFrames",
+                    {"--scene", "MainMenu", "--autoplay", "5", "--frames", "300"},
+                    "",
+                    3,
+                    "autoplay: stopped after 0 of 5 levels"}),
     [](const testing::TestParamInfo<HeadlessRun>& info) { return std::string(info.param.name); });
 
 class HeadlessPicturesTest : public testing::Test {
@@ -204,4 +211,34 @@ TEST_F(HeadlessPicturesTest, OnlyAScreenshotPaintsAndTheCacheDrawsTheSameFrame) 
 }
 
 }  // namespace
+// The lines an autoplay run prints about its levels.
+std::vector<std::string> AutoplayLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("autoplay: ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST(AutoplayRunTest, TheSameSeedPlaysTheSameLevelsTheSameWay) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kitefight-autoplay-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const auto run = [&](const char* seed) {
+        return RunKitefight({"--headless", "--data-dir", (folder / "data").string(), "--fresh-data",
+                             "--scene", "MainMenu", "--seed", seed, "--autoplay", "4"},
+                            folder);
+    };
+    const Finished first = run("11");
+    const Finished again = run("11");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(again.status, 0) << again.output;
+    const std::vector<std::string> lines = AutoplayLines(first.output);
+    ASSERT_EQ(lines.size(), 4u) << first.output;
+    EXPECT_NE(lines.back().find("(4 of 4)"), std::string::npos) << lines.back();
+    EXPECT_EQ(AutoplayLines(again.output), lines);
+}
+
 }  // namespace kitefight
