@@ -1,37 +1,110 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 
 namespace engine {
 
 namespace {
 int SaneFrequency(int frequency) { return frequency > 0 ? frequency : AudioClip::kDefaultFrequency; }
+
+template <class T>
+void Release(std::vector<T>& samples) {
+    std::vector<T>().swap(samples);
+}
 }  // namespace
 
+AudioClip::AudioClip(const AudioClip& other) : Asset(other) { *this = other; }
+
+uint64_t AudioClip::NextUid() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+AudioClip& AudioClip::operator=(const AudioClip& other) {
+    if (this == &other) return *this;
+    Asset::operator=(other);
+    if (other.pending()) other.MakeSamples();
+    _frequency = other._frequency;
+    _format = other._format;
+    _sampleCount = other._sampleCount;
+    _float = other._float;
+    _int16 = other._int16;
+    _floatSource = nullptr;
+    _int16Source = nullptr;
+    ++_version;
+    return *this;
+}
+
+void AudioClip::Forget() {
+    ++_version;
+    Release(_float);
+    Release(_int16);
+    _floatSource = nullptr;
+    _int16Source = nullptr;
+}
+
 void AudioClip::SetData(int frequency, std::vector<float> samples) {
+    Forget();
     _frequency = SaneFrequency(frequency);
     _format = Format::Float32;
-    _int16.clear();
     _float = std::move(samples);
     _sampleCount = static_cast<int64_t>(_float.size());
 }
 
 void AudioClip::SetData(int frequency, std::vector<int16_t> samples) {
+    Forget();
     _frequency = SaneFrequency(frequency);
     _format = Format::Int16;
-    _float.clear();
     _int16 = std::move(samples);
     _sampleCount = static_cast<int64_t>(_int16.size());
 }
 
 void AudioClip::SetSilence(float seconds, int frequency) {
+    Forget();
     _frequency = SaneFrequency(frequency);
     _format = Format::Float32;
-    _float.clear();
-    _int16.clear();
     const double frames = std::max(0.0, static_cast<double>(seconds)) * _frequency;
     _sampleCount = static_cast<int64_t>(std::llround(frames));
+}
+
+void AudioClip::SetFloatSource(int frequency, int64_t samples, FloatSource source) {
+    assert(source && "a sample source is a callable");
+    Forget();
+    _frequency = SaneFrequency(frequency);
+    _format = Format::Float32;
+    _sampleCount = std::max<int64_t>(samples, 0);
+    _floatSource = std::move(source);
+}
+
+void AudioClip::SetInt16Source(int frequency, int64_t samples, Int16Source source) {
+    assert(source && "a sample source is a callable");
+    Forget();
+    _frequency = SaneFrequency(frequency);
+    _format = Format::Int16;
+    _sampleCount = std::max<int64_t>(samples, 0);
+    _int16Source = std::move(source);
+}
+
+void AudioClip::MakeSamples() const {
+    // The source is taken out of the clip before it runs: it runs once, and whatever it holds is
+    // freed as soon as it is done.
+    const auto expected = static_cast<size_t>(_sampleCount);
+    if (_floatSource) {
+        FloatSource source = std::move(_floatSource);
+        _floatSource = nullptr;
+        _float = source();
+        assert(_float.size() == expected && "a sample source returns the clip's number of frames");
+        if (_float.size() != expected) _float.assign(expected, 0.0f);
+    } else if (_int16Source) {
+        Int16Source source = std::move(_int16Source);
+        _int16Source = nullptr;
+        _int16 = source();
+        assert(_int16.size() == expected && "a sample source returns the clip's number of frames");
+        if (_int16.size() != expected) _int16.assign(expected, 0);
+    }
 }
 
 float AudioClip::length() const {
@@ -39,6 +112,7 @@ float AudioClip::length() const {
 }
 
 void AudioClip::CopyAsInt16(std::vector<int16_t>& out) const {
+    if (pending()) MakeSamples();
     out.assign(static_cast<size_t>(_sampleCount), 0);
     if (_format == Format::Int16) {
         std::copy(_int16.begin(), _int16.end(), out.begin());
@@ -51,6 +125,7 @@ void AudioClip::CopyAsInt16(std::vector<int16_t>& out) const {
 }
 
 void AudioClip::CopyAsFloat(std::vector<float>& out) const {
+    if (pending()) MakeSamples();
     out.assign(static_cast<size_t>(_sampleCount), 0.0f);
     if (_format == Format::Float32) {
         std::copy(_float.begin(), _float.end(), out.begin());

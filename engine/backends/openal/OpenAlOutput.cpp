@@ -37,8 +37,8 @@ struct OpenAlOutput::Impl {
     };
     struct Buffer {
         ALuint buffer = 0;
-        int64_t samples = 0;
-        int frequency = 0;
+        uint64_t uid = 0;
+        uint32_t version = 0;
     };
 
     ALCdevice* device = nullptr;
@@ -118,17 +118,20 @@ struct OpenAlOutput::Impl {
     ALuint BufferFor(const AudioClip& clip) {
         auto it = buffers.find(&clip);
         if (it != buffers.end()) {
-            if (it->second.samples == clip.samples() && it->second.frequency == clip.frequency())
+            if (it->second.uid == clip.uid() && it->second.version == clip.version())
                 return it->second.buffer;
-            // The clip was given other data: a new buffer; the old one may still be attached.
+            // The clip was given other data (or is another clip where a freed one was): a new
+            // buffer; the old one may still be attached.
             orphanBuffers.push_back(it->second.buffer);
             buffers.erase(it);
         }
         Buffer made;
         alGenBuffers(1, &made.buffer);
-        made.samples = clip.samples();
-        made.frequency = clip.frequency();
+        made.uid = clip.uid();
+        made.version = clip.version();
         const ALsizei rate = clip.frequency();
+        // The clip's samples are read here, so a clip with a sample source is made on its first
+        // play, never before.
         if (clip.format() == AudioClip::Format::Float32 && floatBuffers && !clip.floatData().empty()) {
             const auto& data = clip.floatData();
             alBufferData(made.buffer, AL_FORMAT_MONO_FLOAT32, data.data(),

@@ -235,5 +235,56 @@ TEST_F(OpenAlOutputTest, DistanceAttenuatesByTheCurve) {
     EXPECT_NEAR(far / near, 0.25, 0.03) << "inverse distance: a quarter at four times the reference";
 }
 
+TEST_F(OpenAlOutputTest, ASourcedClipIsMadeWhenFirstPlayedAndSoundsAsItsSamples) {
+    const double eager = [&] {
+        AudioSource& source = Source();
+        source.loop = true;
+        source.Play();
+        const double rms = RunAndMeasure(0.5, 0.25);
+        source.Stop();
+        return rms;
+    }();
+    ASSERT_GT(eager, 0.1);
+    for (AudioClip::Format format : {AudioClip::Format::Float32, AudioClip::Format::Int16}) {
+        SCOPED_TRACE(format == AudioClip::Format::Float32 ? "float" : "int16");
+        int made = 0;
+        AudioClip sourced;
+        if (format == AudioClip::Format::Float32) {
+            sourced.SetFloatSource(kRate, tone.samples(), [&] {
+                ++made;
+                return tone.floatData();
+            });
+        } else {
+            sourced.SetInt16Source(kRate, tone.samples(), [&] {
+                ++made;
+                std::vector<int16_t> shorts;
+                tone.CopyAsInt16(shorts);
+                return shorts;
+            });
+        }
+        AudioSource& source = Source();
+        source.clip = &sourced;
+        source.loop = true;
+        RunAndMeasure(0.1, 0.1);
+        EXPECT_EQ(made, 0) << "a clip nobody plays is not made";
+        source.Play();
+        const double rms = RunAndMeasure(0.5, 0.25);
+        EXPECT_EQ(made, 1);
+        EXPECT_NEAR(rms, eager, eager * 0.01);
+        source.Stop();
+    }
+}
+
+TEST_F(OpenAlOutputTest, AClipGivenOtherSamplesOfTheSameLengthSoundsTheNewOnes) {
+    AudioSource& source = Source();
+    source.loop = true;
+    source.Play();
+    ASSERT_GT(RunAndMeasure(0.3, 0.2), 0.1);
+    source.Stop();
+    tone.SetData(kRate, std::vector<float>(static_cast<size_t>(tone.samples()), 0.f));
+    source.Play();
+    EXPECT_LT(RunAndMeasure(0.3, 0.2), 1e-3) << "not the tone the device had before";
+}
+
 }  // namespace
 }  // namespace engine
