@@ -16,6 +16,36 @@ void Release(std::vector<T>& samples) {
 }
 }  // namespace
 
+bool AudioSampleJob::TryRun() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_state != State::Waiting) return false;
+        _state = State::Running;
+    }
+    Samples made = _source();
+    // The closure may hold state worth megabytes; it is not needed again.
+    _source = nullptr;
+    {
+        std::lock_guard lock(_mutex);
+        _result = std::move(made);
+        _state = State::Done;
+    }
+    _finished.notify_all();
+    return true;
+}
+
+AudioSampleJob::Samples AudioSampleJob::Take() {
+    TryRun();
+    std::unique_lock lock(_mutex);
+    _finished.wait(lock, [this] { return _state == State::Done; });
+    return std::move(_result);
+}
+
+bool AudioSampleJob::done() const {
+    std::lock_guard lock(_mutex);
+    return _state == State::Done;
+}
+
 AudioClip::AudioClip(const AudioClip& other) : Asset(other) { *this = other; }
 
 uint64_t AudioClip::NextUid() {
@@ -32,8 +62,7 @@ AudioClip& AudioClip::operator=(const AudioClip& other) {
     _sampleCount = other._sampleCount;
     _float = other._float;
     _int16 = other._int16;
-    _floatSource = nullptr;
-    _int16Source = nullptr;
+    _job.reset();
     ++_version;
     return *this;
 }
@@ -42,8 +71,7 @@ void AudioClip::Forget() {
     ++_version;
     Release(_float);
     Release(_int16);
-    _floatSource = nullptr;
-    _int16Source = nullptr;
+    _job.reset();
 }
 
 void AudioClip::SetData(int frequency, std::vector<float> samples) {
@@ -76,7 +104,9 @@ void AudioClip::SetFloatSource(int frequency, int64_t samples, FloatSource sourc
     _frequency = SaneFrequency(frequency);
     _format = Format::Float32;
     _sampleCount = std::max<int64_t>(samples, 0);
-    _floatSource = std::move(source);
+    _job = std::make_shared<AudioSampleJob>([source = std::move(source)] {
+        return AudioSampleJob::Samples{source(), {}};
+    });
 }
 
 void AudioClip::SetInt16Source(int frequency, int64_t samples, Int16Source source) {
@@ -85,25 +115,25 @@ void AudioClip::SetInt16Source(int frequency, int64_t samples, Int16Source sourc
     _frequency = SaneFrequency(frequency);
     _format = Format::Int16;
     _sampleCount = std::max<int64_t>(samples, 0);
-    _int16Source = std::move(source);
+    _job = std::make_shared<AudioSampleJob>([source = std::move(source)] {
+        return AudioSampleJob::Samples{{}, source()};
+    });
 }
 
 void AudioClip::MakeSamples() const {
-    // The source is taken out of the clip before it runs: it runs once, and whatever it holds is
-    // freed as soon as it is done.
+    AudioSampleJob::Samples made = _job->Take();
+    _job.reset();
     const auto expected = static_cast<size_t>(_sampleCount);
-    if (_floatSource) {
-        FloatSource source = std::move(_floatSource);
-        _floatSource = nullptr;
-        _float = source();
-        assert(_float.size() == expected && "a sample source returns the clip's number of frames");
-        if (_float.size() != expected) _float.assign(expected, 0.0f);
-    } else if (_int16Source) {
-        Int16Source source = std::move(_int16Source);
-        _int16Source = nullptr;
-        _int16 = source();
-        assert(_int16.size() == expected && "a sample source returns the clip's number of frames");
-        if (_int16.size() != expected) _int16.assign(expected, 0);
+    std::vector<float> floats = std::move(made.floats);
+    std::vector<int16_t> shorts = std::move(made.shorts);
+    if (_format == Format::Float32) {
+        assert(floats.size() == expected && "a sample source returns the clip's number of frames");
+        if (floats.size() != expected) floats.assign(expected, 0.0f);
+        _float = std::move(floats);
+    } else {
+        assert(shorts.size() == expected && "a sample source returns the clip's number of frames");
+        if (shorts.size() != expected) shorts.assign(expected, 0);
+        _int16 = std::move(shorts);
     }
 }
 

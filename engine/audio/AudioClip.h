@@ -1,13 +1,49 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Asset.h"
 
 namespace engine {
+
+// The making of one clip's samples, shared by the clip that waits for them and an output that may
+// make them ahead on a worker thread. Whoever claims the job first runs its source, once: a worker
+// in the background, or the main thread when it reads the samples before any worker got to them.
+// A source may thus run on any thread, and touches nothing but what it owns.
+class AudioSampleJob {
+public:
+    // One of the two is filled, by the clip's format.
+    struct Samples {
+        std::vector<float> floats;
+        std::vector<int16_t> shorts;
+    };
+    using Source = std::function<Samples()>;
+
+    explicit AudioSampleJob(Source source) : _source(std::move(source)) {}
+    AudioSampleJob(const AudioSampleJob&) = delete;
+    AudioSampleJob& operator=(const AudioSampleJob&) = delete;
+
+    // Runs the source here unless another thread has claimed it. True when this call ran it.
+    bool TryRun();
+    // The samples, made here when nobody has started them, else waited for. Call once.
+    Samples Take();
+    // True once the samples are made.
+    bool done() const;
+
+private:
+    enum class State { Waiting, Running, Done };
+
+    mutable std::mutex _mutex;
+    std::condition_variable _finished;
+    State _state = State::Waiting;
+    Source _source;
+    Samples _result;
+};
 
 // A sound held in memory: mono samples at a sample rate, either 32-bit floats in [-1, 1] or
 // signed 16-bit integers. A clip may also be silent with only a length (generated content and
@@ -17,7 +53,8 @@ namespace engine {
 // frames (so its length) are known at once, but the samples are made the first time anything reads
 // them (an output's upload, a conversion, a test). A sound that is never played costs neither the
 // time to make it nor its memory; timing (a source's time, looping, fades) needs only the length.
-// Sample access is for the main thread.
+// An output may have the samples made ahead on a worker (pendingJob); reading them then waits only
+// if that worker is still at it. Sample access is for the main thread.
 class AudioClip : public Asset {
 public:
     enum class Format { Float32, Int16 };
@@ -40,8 +77,9 @@ public:
     void SetData(int frequency, std::vector<int16_t> samples);
     // A clip of `seconds` of silence that stores no samples.
     void SetSilence(float seconds, int frequency = kDefaultFrequency);
-    // `samples` frames at `frequency`, made by `source` on first read. The source must return
-    // exactly that many (fewer or more is a programmer error; the clip then reads as silence).
+    // `samples` frames at `frequency`, made by `source` on first read (on any thread; see
+    // AudioSampleJob). The source must return exactly that many (fewer or more is a programmer
+    // error; the clip then reads as silence).
     void SetFloatSource(int frequency, int64_t samples, FloatSource source);
     void SetInt16Source(int frequency, int64_t samples, Int16Source source);
 
@@ -59,7 +97,9 @@ public:
     uint32_t version() const { return _version; }
 
     // True while the samples are still to be made by the clip's source.
-    bool pending() const { return static_cast<bool>(_floatSource) || static_cast<bool>(_int16Source); }
+    bool pending() const { return _job != nullptr; }
+    // The job making the samples, for an output that makes them ahead; null once they are made.
+    std::shared_ptr<AudioSampleJob> pendingJob() const { return _job; }
 
     // The stored samples; empty for a silent clip or for the other format. Both make the samples
     // first when they are still to be made.
@@ -86,8 +126,7 @@ private:
     // Made on first read when a source is pending, hence mutable behind the const readers.
     mutable std::vector<float> _float;
     mutable std::vector<int16_t> _int16;
-    mutable FloatSource _floatSource;
-    mutable Int16Source _int16Source;
+    mutable std::shared_ptr<AudioSampleJob> _job;
     void MakeSamples() const;
     void Forget();
     static uint64_t NextUid();
