@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/AllocCounter.h"
 #include "engine/audio/AudioClip.h"
@@ -64,8 +66,15 @@ void BM_AudioManagerFrame(benchmark::State& state) {
     auto* musicConfig = &reg.Get<kitefight::AudioConfigurationSO>(kitefight::assets::MusicConfig);
     music.RaisePlayEvent(&reg.Get<kitefight::AudioCueSO>(kitefight::assets::GameplayMusic), musicConfig);
     for (int i = 0; i < effects; ++i) sfx.RaisePlayEvent(&cue, sfxConfig);
-    // Past the music's fade-in, so the frames measured are steady ones.
+    // Past the music's fade-in, so the frames measured are steady ones. OpenAL makes the music's
+    // samples on a worker and uploads them on the frame after: that frame is not a steady one.
     for (int i = 0; i < 90; ++i) world.Tick(1.0 / 60.0);
+    const auto& tracks =
+        reg.Get<kitefight::AudioCueSO>(kitefight::assets::GameplayMusic).audioClipsGroup.audioClips;
+    for (const AudioClip* track : tracks)
+        if (const std::shared_ptr<AudioSampleJob> job = track->pendingJob(); job && openal)
+            while (!job->done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world.Tick(1.0 / 60.0);
 
     const uint64_t allocationsBefore = kf_bench::AllocationCount();
     for (auto _ : state) world.Tick(1.0 / 60.0);

@@ -2,7 +2,8 @@
 // frame and exits. Each figure is set against `kitefight --version` run in the same iterations (the
 // cost of starting the process and loading its libraries), and reports the child's peak resident
 // memory. The windowed cases need a display (run under xvfb-run where there is none); "warm" starts
-// with the picture cache of an earlier run in the data folder, "cold" with none.
+// with the picture cache of an earlier run in the data folder, "cold" with none. "To menu" runs on
+// past the first frame until the content is made and the main menu is up with its music asked for.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -83,17 +84,21 @@ private:
 
 bool HasDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }
 
-enum class Launch { Headless, WindowedWarm, WindowedCold };
+enum class Launch { Headless, WindowedWarm, WindowedCold, HeadlessToMenu };
 
 void LaunchToFirstFrame(benchmark::State& state, Launch launch) {
-    if (launch != Launch::Headless && !HasDisplay()) {
+    if ((launch == Launch::WindowedWarm || launch == Launch::WindowedCold) && !HasDisplay()) {
         state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset): run under xvfb-run");
         return;
     }
     BenchFolder folder;
     std::vector<std::string> args;
-    if (launch == Launch::Headless) args.push_back("--headless");
-    args.insert(args.end(), {"--frames", "1", "--data-dir", folder.path()});
+    if (launch == Launch::Headless || launch == Launch::HeadlessToMenu) args.push_back("--headless");
+    if (launch == Launch::HeadlessToMenu)
+        // Ten simulated seconds: the content is made, the menu is up and its music requested.
+        args.insert(args.end(), {"--scene", "MainMenu", "--frames", "600", "--data-dir", folder.path()});
+    else
+        args.insert(args.end(), {"--frames", "1", "--data-dir", folder.path()});
     // One run ahead fills the cache for the warm case and the page cache for all.
     if (!Run(args).ok) {
         state.SkipWithError("the game did not run one frame and exit");
@@ -127,9 +132,11 @@ void LaunchToFirstFrame(benchmark::State& state, Launch launch) {
 void BM_LaunchHeadless(benchmark::State& state) { LaunchToFirstFrame(state, Launch::Headless); }
 void BM_LaunchWindowedWarm(benchmark::State& state) { LaunchToFirstFrame(state, Launch::WindowedWarm); }
 void BM_LaunchWindowedCold(benchmark::State& state) { LaunchToFirstFrame(state, Launch::WindowedCold); }
+void BM_LaunchHeadlessToMenu(benchmark::State& state) { LaunchToFirstFrame(state, Launch::HeadlessToMenu); }
 
 BENCHMARK(BM_LaunchHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LaunchWindowedWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LaunchWindowedCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LaunchHeadlessToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -1,37 +1,140 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 
 namespace engine {
 
 namespace {
 int SaneFrequency(int frequency) { return frequency > 0 ? frequency : AudioClip::kDefaultFrequency; }
+
+template <class T>
+void Release(std::vector<T>& samples) {
+    std::vector<T>().swap(samples);
+}
 }  // namespace
 
+bool AudioSampleJob::TryRun() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_state != State::Waiting) return false;
+        _state = State::Running;
+    }
+    Samples made = _source();
+    // The closure may hold state worth megabytes; it is not needed again.
+    _source = nullptr;
+    {
+        std::lock_guard lock(_mutex);
+        _result = std::move(made);
+        _state = State::Done;
+    }
+    _finished.notify_all();
+    return true;
+}
+
+AudioSampleJob::Samples AudioSampleJob::Take() {
+    TryRun();
+    std::unique_lock lock(_mutex);
+    _finished.wait(lock, [this] { return _state == State::Done; });
+    return std::move(_result);
+}
+
+bool AudioSampleJob::done() const {
+    std::lock_guard lock(_mutex);
+    return _state == State::Done;
+}
+
+AudioClip::AudioClip(const AudioClip& other) : Asset(other) { *this = other; }
+
+uint64_t AudioClip::NextUid() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+AudioClip& AudioClip::operator=(const AudioClip& other) {
+    if (this == &other) return *this;
+    Asset::operator=(other);
+    if (other.pending()) other.MakeSamples();
+    _frequency = other._frequency;
+    _format = other._format;
+    _sampleCount = other._sampleCount;
+    _float = other._float;
+    _int16 = other._int16;
+    _job.reset();
+    ++_version;
+    return *this;
+}
+
+void AudioClip::Forget() {
+    ++_version;
+    Release(_float);
+    Release(_int16);
+    _job.reset();
+}
+
 void AudioClip::SetData(int frequency, std::vector<float> samples) {
+    Forget();
     _frequency = SaneFrequency(frequency);
     _format = Format::Float32;
-    _int16.clear();
     _float = std::move(samples);
     _sampleCount = static_cast<int64_t>(_float.size());
 }
 
 void AudioClip::SetData(int frequency, std::vector<int16_t> samples) {
+    Forget();
     _frequency = SaneFrequency(frequency);
     _format = Format::Int16;
-    _float.clear();
     _int16 = std::move(samples);
     _sampleCount = static_cast<int64_t>(_int16.size());
 }
 
 void AudioClip::SetSilence(float seconds, int frequency) {
+    Forget();
     _frequency = SaneFrequency(frequency);
     _format = Format::Float32;
-    _float.clear();
-    _int16.clear();
     const double frames = std::max(0.0, static_cast<double>(seconds)) * _frequency;
     _sampleCount = static_cast<int64_t>(std::llround(frames));
+}
+
+void AudioClip::SetFloatSource(int frequency, int64_t samples, FloatSource source) {
+    assert(source && "a sample source is a callable");
+    Forget();
+    _frequency = SaneFrequency(frequency);
+    _format = Format::Float32;
+    _sampleCount = std::max<int64_t>(samples, 0);
+    _job = std::make_shared<AudioSampleJob>([source = std::move(source)] {
+        return AudioSampleJob::Samples{source(), {}};
+    });
+}
+
+void AudioClip::SetInt16Source(int frequency, int64_t samples, Int16Source source) {
+    assert(source && "a sample source is a callable");
+    Forget();
+    _frequency = SaneFrequency(frequency);
+    _format = Format::Int16;
+    _sampleCount = std::max<int64_t>(samples, 0);
+    _job = std::make_shared<AudioSampleJob>([source = std::move(source)] {
+        return AudioSampleJob::Samples{{}, source()};
+    });
+}
+
+void AudioClip::MakeSamples() const {
+    AudioSampleJob::Samples made = _job->Take();
+    _job.reset();
+    const auto expected = static_cast<size_t>(_sampleCount);
+    std::vector<float> floats = std::move(made.floats);
+    std::vector<int16_t> shorts = std::move(made.shorts);
+    if (_format == Format::Float32) {
+        assert(floats.size() == expected && "a sample source returns the clip's number of frames");
+        if (floats.size() != expected) floats.assign(expected, 0.0f);
+        _float = std::move(floats);
+    } else {
+        assert(shorts.size() == expected && "a sample source returns the clip's number of frames");
+        if (shorts.size() != expected) shorts.assign(expected, 0);
+        _int16 = std::move(shorts);
+    }
 }
 
 float AudioClip::length() const {
@@ -39,6 +142,7 @@ float AudioClip::length() const {
 }
 
 void AudioClip::CopyAsInt16(std::vector<int16_t>& out) const {
+    if (pending()) MakeSamples();
     out.assign(static_cast<size_t>(_sampleCount), 0);
     if (_format == Format::Int16) {
         std::copy(_int16.begin(), _int16.end(), out.begin());
@@ -51,6 +155,7 @@ void AudioClip::CopyAsInt16(std::vector<int16_t>& out) const {
 }
 
 void AudioClip::CopyAsFloat(std::vector<float>& out) const {
+    if (pending()) MakeSamples();
     out.assign(static_cast<size_t>(_sampleCount), 0.0f);
     if (_format == Format::Float32) {
         std::copy(_float.begin(), _float.end(), out.begin());

@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -33,12 +39,13 @@ struct OpenAlOutput::Impl {
         Vector3 lastPosition{};
         bool hasLastPosition = false;
         bool started = false;  // alSourcePlay has been called (a voice may start paused)
+        bool waiting = false;  // no buffer yet: its clip's samples are still being made
         float startTime = 0.0f;
     };
     struct Buffer {
         ALuint buffer = 0;
-        int64_t samples = 0;
-        int frequency = 0;
+        uint64_t uid = 0;
+        uint32_t version = 0;
     };
 
     ALCdevice* device = nullptr;
@@ -66,7 +73,24 @@ struct OpenAlOutput::Impl {
     std::vector<float> scratchFloat;
     std::vector<ALuint> suspendedSources;
 
+    // Makes the samples of clips started before they were made, so starting a sound never waits
+    // for its synthesis: the voice starts, in step with the model, on the first update after.
+    // Started with the first such clip.
+    std::mutex makerMutex;
+    std::condition_variable_any makerWake;
+    std::deque<std::shared_ptr<AudioSampleJob>> makerQueue;
+    std::jthread maker;
+
     ~Impl() {
+        if (maker.joinable()) {
+            // Jobs nobody started stay with their clips; one under way is finished.
+            {
+                std::lock_guard lock(makerMutex);
+                makerQueue.clear();
+            }
+            maker.request_stop();
+            maker.join();
+        }
         if (!context) {
             if (device) alcCloseDevice(device);
             return;
@@ -115,20 +139,63 @@ struct OpenAlOutput::Impl {
         return true;
     }
 
+    static bool Made(const AudioClip& clip) {
+        const std::shared_ptr<AudioSampleJob> job = clip.pendingJob();
+        return !job || job->done();
+    }
+
+    void MakeAhead(std::shared_ptr<AudioSampleJob> job) {
+        if (!maker.joinable()) maker = std::jthread([this](std::stop_token stop) { Make(stop); });
+        {
+            std::lock_guard lock(makerMutex);
+            makerQueue.push_back(std::move(job));
+        }
+        makerWake.notify_one();
+    }
+
+    void Make(std::stop_token stop) {
+        for (;;) {
+            std::shared_ptr<AudioSampleJob> job;
+            {
+                std::unique_lock lock(makerMutex);
+                if (!makerWake.wait(lock, stop, [this] { return !makerQueue.empty(); })) return;
+                job = std::move(makerQueue.front());
+                makerQueue.pop_front();
+            }
+            job->TryRun();
+        }
+    }
+
+    // Gives the voice its clip's buffer and sets it going, once the clip's samples are made.
+    void Attach(Voice& v, const AudioVoice& voice) {
+        if (!Made(*voice.clip)) {
+            if (!v.waiting) MakeAhead(voice.clip->pendingJob());
+            v.waiting = true;
+            return;
+        }
+        v.waiting = false;
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(*voice.clip)));
+        Apply(v, voice);
+        FollowPause(v, voice);
+    }
+
     ALuint BufferFor(const AudioClip& clip) {
         auto it = buffers.find(&clip);
         if (it != buffers.end()) {
-            if (it->second.samples == clip.samples() && it->second.frequency == clip.frequency())
+            if (it->second.uid == clip.uid() && it->second.version == clip.version())
                 return it->second.buffer;
-            // The clip was given other data: a new buffer; the old one may still be attached.
+            // The clip was given other data (or is another clip where a freed one was): a new
+            // buffer; the old one may still be attached.
             orphanBuffers.push_back(it->second.buffer);
             buffers.erase(it);
         }
         Buffer made;
         alGenBuffers(1, &made.buffer);
-        made.samples = clip.samples();
-        made.frequency = clip.frequency();
+        made.uid = clip.uid();
+        made.version = clip.version();
         const ALsizei rate = clip.frequency();
+        // The clip's samples are read here, so a clip with a sample source is made on its first
+        // play, never before.
         if (clip.format() == AudioClip::Format::Float32 && floatBuffers && !clip.floatData().empty()) {
             const auto& data = clip.floatData();
             alBufferData(made.buffer, AL_FORMAT_MONO_FLOAT32, data.data(),
@@ -313,9 +380,9 @@ void OpenAlOutput::Start(AudioVoiceId id, const AudioVoice& voice) {
     Impl::Voice& v = it->second;
     v.started = false;
     v.hasLastPosition = false;
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(m.BufferFor(*voice.clip)));
-    m.Apply(v, voice);
-    m.FollowPause(v, voice);
+    v.waiting = false;
+    alSourcei(v.source, AL_BUFFER, 0);
+    m.Attach(v, voice);
 }
 
 void OpenAlOutput::Update(AudioVoiceId id, const AudioVoice& voice) {
@@ -323,6 +390,10 @@ void OpenAlOutput::Update(AudioVoiceId id, const AudioVoice& voice) {
     auto it = m.voices.find(id);
     if (it == m.voices.end()) return;
     m.Use();
+    if (it->second.waiting) {
+        if (voice.clip) m.Attach(it->second, voice);
+        return;
+    }
     m.Apply(it->second, voice);
     m.FollowPause(it->second, voice);
 }
@@ -330,7 +401,8 @@ void OpenAlOutput::Update(AudioVoiceId id, const AudioVoice& voice) {
 void OpenAlOutput::Seek(AudioVoiceId id, float seconds) {
     Impl& m = *_impl;
     auto it = m.voices.find(id);
-    if (it == m.voices.end()) return;
+    // A voice still waiting for its samples starts where the model is by then.
+    if (it == m.voices.end() || it->second.waiting) return;
     m.Use();
     alSourcef(it->second.source, AL_SEC_OFFSET, std::max(seconds, 0.0f));
 }

@@ -21,6 +21,9 @@ namespace engine::openal {
 // - doppler: the source's velocity, measured from its movement between frames, times its doppler
 //   level;
 // - pitch, loop, play, pause, stop and the playback position follow the model.
+// A clip whose samples are still to be made (a clip with a sample source, on its first play) is
+// made on a worker thread of the output's own, so starting it never holds up a frame: its voice
+// waits silently and starts, at the model's playback position, on the first update after.
 // Priority, spread, reverb and the bypass flags have no counterpart here and change nothing.
 //
 // Engine coordinates are left-handed (z forward); OpenAL's are right-handed, so z is mirrored.

@@ -17,11 +17,20 @@ namespace {
 constexpr int kRate = 44100;
 constexpr float kTau = 2.f * engine::Mathf::PI;
 
-engine::AudioClip* Make(engine::AssetRegistry& registry, std::string_view name, std::vector<float> samples) {
+// Frames in `seconds` of sound; a synthesiser and its clip's length both come from it.
+size_t Frames(float seconds) { return static_cast<size_t>(seconds * kRate); }
+
+// A clip whose samples `synthesise` makes (floats, clamped to full scale) the first time they are
+// read: an effect nobody hears is never synthesised.
+engine::AudioClip* Make(engine::AssetRegistry& registry, std::string_view name, float seconds,
+                        std::vector<float> (*synthesise)()) {
     if (auto* existing = registry.Find<engine::AudioClip>(name)) return existing;
     auto& clip = registry.Create<engine::AudioClip>(std::string(name));
-    for (float& s : samples) s = engine::Mathf::Clamp(s, -1.f, 1.f);
-    clip.SetData(kRate, std::move(samples));
+    clip.SetFloatSource(kRate, static_cast<int64_t>(Frames(seconds)), [synthesise] {
+        std::vector<float> samples = synthesise();
+        for (float& s : samples) s = engine::Mathf::Clamp(s, -1.f, 1.f);
+        return samples;
+    });
     return &clip;
 }
 
@@ -51,11 +60,13 @@ void Pluck(std::vector<float>& out, size_t at, float frequency, float gain, uint
     }
 }
 
-}  // namespace
+constexpr float kFightLoopSeconds = 4.f;
+constexpr float kSnipSeconds = 0.9f;
+constexpr float kDropSeconds = 1.4f;
+constexpr float kClickSeconds = 0.06f;
 
-engine::AudioClip* FightLoop(engine::AssetRegistry& registry, std::string_view name) {
-    const float length = 4.f;
-    std::vector<float> s(static_cast<size_t>(length * kRate));
+std::vector<float> SynthesiseFightLoop() {
+    std::vector<float> s(Frames(kFightLoopSeconds));
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float wobble = 1.f + 0.004f * std::sin(kTau * 3.f * t);
@@ -66,12 +77,12 @@ engine::AudioClip* FightLoop(engine::AssetRegistry& registry, std::string_view n
     uint32_t seed = 11;
     for (int beat = 0; beat < 8; ++beat)
         Pluck(s, static_cast<size_t>(beat * kRate / 2), beat % 2 ? 196.f : 147.f, 0.35f, seed + beat);
-    return Make(registry, name, std::move(s));
+    return s;
 }
 
-engine::AudioClip* Snip(engine::AssetRegistry& registry, std::string_view name) {
-    const float length = 0.9f;
-    std::vector<float> s(static_cast<size_t>(length * kRate));
+std::vector<float> SynthesiseSnip() {
+    const float length = kSnipSeconds;
+    std::vector<float> s(Frames(length));
     uint32_t seed = 5;
     float low = 0.f;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -83,12 +94,12 @@ engine::AudioClip* Snip(engine::AssetRegistry& registry, std::string_view name) 
         s[i] = 0.8f * click + whoosh;
     }
     Pluck(s, 0, 660.f, 0.5f, 99);
-    return Make(registry, name, std::move(s));
+    return s;
 }
 
-engine::AudioClip* Drop(engine::AssetRegistry& registry, std::string_view name) {
-    const float length = 1.4f;
-    std::vector<float> s(static_cast<size_t>(length * kRate));
+std::vector<float> SynthesiseDrop() {
+    const float length = kDropSeconds;
+    std::vector<float> s(Frames(length));
     float phase = 0.f;
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
@@ -96,10 +107,20 @@ engine::AudioClip* Drop(engine::AssetRegistry& registry, std::string_view name) 
         phase += kTau * frequency / kRate;
         s[i] = 0.35f * std::sin(phase) * Envelope(t, 0.01f, 0.4f, length);
     }
-    return Make(registry, name, std::move(s));
+    return s;
 }
 
-namespace {
+std::vector<float> SynthesiseClick() {
+    std::vector<float> s(Frames(kClickSeconds));
+    uint32_t seed = 3;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // A knock: a quickly damped 1.6 kHz tone with a breath of noise at its start.
+        s[i] = 0.5f * std::sin(kTau * 1600.f * t) * std::exp(-t * 90.f) +
+               (t < 0.004f ? 0.25f * Noise(seed) * (1.f - t / 0.004f) : 0.f);
+    }
+    return s;
+}
 
 // A sine table, so a long track synthesises quickly even in a debug build.
 class SineTable {
@@ -218,11 +239,14 @@ const Style& StyleOf(Track track) {
     return kStyles[static_cast<int>(track)];
 }
 
+constexpr int kBeats = 64;
+
+size_t MusicFrames(const Style& style);
+
 std::vector<float> Compose(Track track) {
     const Style& style = StyleOf(track);
     const double beat = 60.0 / style.bpm;
-    const int beats = 64;
-    std::vector<float> out(static_cast<size_t>(beats * beat * kRate), 0.f);
+    std::vector<float> out(MusicFrames(style), 0.f);
     const bool sparse = track == Track::MenuTheme;
     // Chords: two bars (8 beats) each; a bass note on every beat, a soft pad of root, third, fifth.
     for (int chord = 0; chord < 8; ++chord) {
@@ -263,28 +287,47 @@ std::vector<float> Compose(Track track) {
     return out;
 }
 
+// The number of frames of a track: 64 beats.
+size_t MusicFrames(const Style& style) {
+    const double beat = 60.0 / style.bpm;
+    return static_cast<size_t>(kBeats * beat * kRate);
+}
+
+// A track as 16-bit samples: half the memory of floats, and what the output plays anyway.
+std::vector<int16_t> SynthesiseMusic(Track track) {
+    const std::vector<float> composed = Compose(track);
+    std::vector<int16_t> out(composed.size());
+    for (size_t i = 0; i < composed.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(composed[i], -1.f, 1.f) * 32767.f));
+    return out;
+}
+
 }  // namespace
 
+engine::AudioClip* FightLoop(engine::AssetRegistry& registry, std::string_view name) {
+    return Make(registry, name, kFightLoopSeconds, SynthesiseFightLoop);
+}
+
+engine::AudioClip* Snip(engine::AssetRegistry& registry, std::string_view name) {
+    return Make(registry, name, kSnipSeconds, SynthesiseSnip);
+}
+
+engine::AudioClip* Drop(engine::AssetRegistry& registry, std::string_view name) {
+    return Make(registry, name, kDropSeconds, SynthesiseDrop);
+}
+
 engine::AudioClip* Click(engine::AssetRegistry& registry, std::string_view name) {
-    const float length = 0.06f;
-    std::vector<float> s(static_cast<size_t>(length * kRate));
-    uint32_t seed = 3;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        // A knock: a quickly damped 1.6 kHz tone with a breath of noise at its start.
-        s[i] = 0.5f * std::sin(kTau * 1600.f * t) * std::exp(-t * 90.f) +
-               (t < 0.004f ? 0.25f * Noise(seed) * (1.f - t / 0.004f) : 0.f);
-    }
-    return Make(registry, name, std::move(s));
+    return Make(registry, name, kClickSeconds, SynthesiseClick);
 }
 
 engine::AudioClip* Music(engine::AssetRegistry& registry, std::string_view name, Track track) {
     if (auto* existing = registry.Find<engine::AudioClip>(name)) return existing;
-    // Composed once per run: a later install of the content copies the samples.
-    static std::vector<float> composed[4];
-    std::vector<float>& samples = composed[static_cast<int>(track)];
-    if (samples.empty()) samples = Compose(track);
-    return Make(registry, name, samples);
+    auto& clip = registry.Create<engine::AudioClip>(std::string(name));
+    // Synthesised when first played: a track nobody plays (a headless run, the jukebox's others)
+    // costs neither the time nor the memory.
+    clip.SetInt16Source(kRate, static_cast<int64_t>(MusicFrames(StyleOf(track))),
+                        [track] { return SynthesiseMusic(track); });
+    return &clip;
 }
 
 }  // namespace kitefight::Sounds

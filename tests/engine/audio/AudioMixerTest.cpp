@@ -87,5 +87,88 @@ TEST(AudioClipTest, ConvertsBetweenSampleFormats) {
     EXPECT_NEAR(floats[1], -1.f, 1e-4f);
 }
 
+// Every way of reading a clip's samples.
+struct SampleReader {
+    const char* name;
+    size_t (*read)(const AudioClip&);
+};
+
+const SampleReader kSampleReaders[] = {
+    {"floatData", [](const AudioClip& c) { return c.floatData().size() + c.int16Data().size(); }},
+    {"int16Data", [](const AudioClip& c) { return c.int16Data().size() + c.floatData().size(); }},
+    {"CopyAsFloat",
+     [](const AudioClip& c) {
+         std::vector<float> out;
+         c.CopyAsFloat(out);
+         return out.size();
+     }},
+    {"CopyAsInt16",
+     [](const AudioClip& c) {
+         std::vector<int16_t> out;
+         c.CopyAsInt16(out);
+         return out.size();
+     }},
+};
+
+TEST(AudioClipTest, ASourcedClipKnowsItsLengthAtOnceAndMakesItsSamplesOnceWhenFirstRead) {
+    for (const SampleReader& reader : kSampleReaders) {
+        SCOPED_TRACE(reader.name);
+        for (AudioClip::Format format : {AudioClip::Format::Float32, AudioClip::Format::Int16}) {
+            int made = 0;
+            AudioClip clip;
+            if (format == AudioClip::Format::Float32)
+                clip.SetFloatSource(8000, 12000, [&made] {
+                    ++made;
+                    return std::vector<float>(12000, 0.25f);
+                });
+            else
+                clip.SetInt16Source(8000, 12000, [&made] {
+                    ++made;
+                    return std::vector<int16_t>(12000, 8192);
+                });
+            EXPECT_TRUE(clip.pending());
+            EXPECT_EQ(clip.format(), format);
+            EXPECT_EQ(clip.samples(), 12000);
+            EXPECT_FLOAT_EQ(clip.length(), 1.5f);
+            EXPECT_EQ(made, 0) << "nothing is made before a read";
+
+            EXPECT_EQ(reader.read(clip), 12000u);
+            EXPECT_EQ(made, 1);
+            EXPECT_FALSE(clip.pending());
+            std::vector<float> floats;
+            clip.CopyAsFloat(floats);
+            EXPECT_EQ(made, 1) << "made once";
+            ASSERT_EQ(floats.size(), 12000u);
+            EXPECT_NEAR(floats.back(), 0.25f, 1e-4f);
+        }
+    }
+}
+
+TEST(AudioClipTest, NewDataDropsAPendingSourceAndACopyHasSamplesOfItsOwn) {
+    int made = 0;
+    auto source = [&made] {
+        ++made;
+        return std::vector<float>(4, 0.5f);
+    };
+    AudioClip replaced;
+    replaced.SetFloatSource(100, 4, source);
+    replaced.SetData(100, std::vector<int16_t>{1, 2});
+    EXPECT_FALSE(replaced.pending());
+    EXPECT_EQ(replaced.int16Data(), (std::vector<int16_t>{1, 2}));
+    replaced.SetSilence(1.f, 100);
+    EXPECT_EQ(replaced.samples(), 100);
+    EXPECT_TRUE(replaced.floatData().empty());
+    EXPECT_EQ(made, 0) << "a replaced source never runs";
+
+    AudioClip original;
+    original.SetFloatSource(100, 4, source);
+    const AudioClip copy = original;
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(original.pending());
+    EXPECT_EQ(copy.floatData(), std::vector<float>(4, 0.5f));
+    EXPECT_EQ(original.floatData(), copy.floatData());
+    EXPECT_EQ(made, 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,9 +2,13 @@
 #include <AL/alext.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -233,6 +237,94 @@ TEST_F(OpenAlOutputTest, DistanceAttenuatesByTheCurve) {
     const double far = RunAndMeasure(0.5, 0.25);
     ASSERT_GT(near, 0.05);
     EXPECT_NEAR(far / near, 0.25, 0.03) << "inverse distance: a quarter at four times the reference";
+}
+
+// Waits (a bounded time) until a clip's samples are made.
+bool WaitUntilMade(const AudioClip& clip) {
+    const std::shared_ptr<AudioSampleJob> job = clip.pendingJob();
+    for (int i = 0; job && !job->done() && i < 5000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !job || job->done();
+}
+
+TEST_F(OpenAlOutputTest, ASourcedClipIsMadeWhenFirstPlayedAndSoundsAsItsSamples) {
+    const double eager = [&] {
+        AudioSource& source = Source();
+        source.loop = true;
+        source.Play();
+        const double rms = RunAndMeasure(0.5, 0.25);
+        source.Stop();
+        return rms;
+    }();
+    ASSERT_GT(eager, 0.1);
+    for (AudioClip::Format format : {AudioClip::Format::Float32, AudioClip::Format::Int16}) {
+        SCOPED_TRACE(format == AudioClip::Format::Float32 ? "float" : "int16");
+        std::atomic<int> made{0};
+        AudioClip sourced;
+        if (format == AudioClip::Format::Float32) {
+            sourced.SetFloatSource(kRate, tone.samples(), [&] {
+                ++made;
+                return tone.floatData();
+            });
+        } else {
+            sourced.SetInt16Source(kRate, tone.samples(), [&] {
+                ++made;
+                std::vector<int16_t> shorts;
+                tone.CopyAsInt16(shorts);
+                return shorts;
+            });
+        }
+        AudioSource& source = Source();
+        source.clip = &sourced;
+        source.loop = true;
+        RunAndMeasure(0.1, 0.1);
+        EXPECT_EQ(made, 0) << "a clip nobody plays is not made";
+        source.Play();
+        ASSERT_TRUE(WaitUntilMade(sourced));
+        const double rms = RunAndMeasure(0.5, 0.25);
+        EXPECT_EQ(made, 1);
+        EXPECT_FALSE(sourced.pending());
+        EXPECT_NEAR(rms, eager, eager * 0.01);
+        source.Stop();
+    }
+}
+
+TEST_F(OpenAlOutputTest, StartingAClipStillBeingMadeHoldsNoFrameAndItStartsInStepWithTheModel) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    AudioClip slow;
+    slow.SetFloatSource(kRate, tone.samples(), [&] {
+        // Bounded, so a fault here fails the test instead of hanging it.
+        released.wait_for(std::chrono::seconds(5));
+        return tone.floatData();
+    });
+    AudioSource& source = Source();
+    source.clip = &slow;
+    source.loop = true;
+    source.Play();  // returns while the samples are still being made
+    RunAndMeasure(0.5, 0.5);
+    EXPECT_FALSE(State(source).playing) << "silent until its samples are made";
+    EXPECT_TRUE(source.isPlaying()) << "the model's sound goes on meanwhile";
+    source.SetTime(1.f);  // a seek while waiting is taken up when the voice starts
+
+    release.set_value();
+    ASSERT_TRUE(WaitUntilMade(slow));
+    world.Tick(kFrame);
+    const auto state = State(source);
+    EXPECT_TRUE(state.playing);
+    EXPECT_NEAR(state.offsetSeconds, source.time(), 0.05f);
+    EXPECT_GT(RunAndMeasure(0.3, 0.2), 0.1);
+}
+
+TEST_F(OpenAlOutputTest, AClipGivenOtherSamplesOfTheSameLengthSoundsTheNewOnes) {
+    AudioSource& source = Source();
+    source.loop = true;
+    source.Play();
+    ASSERT_GT(RunAndMeasure(0.3, 0.2), 0.1);
+    source.Stop();
+    tone.SetData(kRate, std::vector<float>(static_cast<size_t>(tone.samples()), 0.f));
+    source.Play();
+    EXPECT_LT(RunAndMeasure(0.3, 0.2), 1e-3) << "not the tone the device had before";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -31,9 +33,13 @@ TEST_P(AudioContentMusicTest, IsASeamlessLoopOfHalfAMinuteAtLeast) {
     const AudioCueSO& cue = reg.Get<AudioCueSO>(GetParam().cue);
     ASSERT_EQ(cue.audioClipsGroup.audioClips.size(), 1u);
     const engine::AudioClip& clip = *cue.audioClipsGroup.audioClips.front();
-    EXPECT_GE(clip.length(), 30.f);
-    const auto& s = clip.floatData();
-    ASSERT_FALSE(s.empty());
+    EXPECT_TRUE(clip.pending()) << "synthesised when first played";
+    EXPECT_GE(clip.length(), 30.f) << "known before it is synthesised";
+    EXPECT_EQ(clip.format(), engine::AudioClip::Format::Int16) << "music is kept at 16 bits";
+    const int64_t frames = clip.samples();
+    std::vector<float> s;
+    clip.CopyAsFloat(s);
+    ASSERT_EQ(static_cast<int64_t>(s.size()), frames) << "the length it claimed";
     float peak = 0.f;
     double energy = 0.0;
     for (float v : s) {
@@ -51,6 +57,45 @@ INSTANTIATE_TEST_SUITE_P(Tracks, AudioContentMusicTest,
                                            MusicCase{"Gameplay", assets::GameplayMusic},
                                            MusicCase{"SummerBreeze", assets::SummerBreezeMusic},
                                            MusicCase{"KiteFestival", assets::KiteFestivalMusic}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Samples the synthesisers made when every clip was synthesised as the content was created: a clip
+// made on first use is the same sound.
+struct ReferenceCase {
+    const char* name;
+    const char* clip;
+    int64_t frames;
+    double rms;
+    int16_t atThird;  // 16-bit sample a third of the way in
+    int16_t last;
+};
+
+class AudioContentReferenceTest : public AudioContentTest,
+                                  public ::testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(AudioContentReferenceTest, SoundsAsWhenSynthesisedAtOnce) {
+    const ReferenceCase& ref = GetParam();
+    const auto& clip = reg.Get<engine::AudioClip>(ref.clip);
+    EXPECT_TRUE(clip.pending());
+    EXPECT_EQ(clip.samples(), ref.frames);
+    std::vector<int16_t> shorts;
+    clip.CopyAsInt16(shorts);
+    ASSERT_EQ(static_cast<int64_t>(shorts.size()), ref.frames);
+    std::vector<float> floats;
+    clip.CopyAsFloat(floats);
+    double energy = 0.0;
+    for (float v : floats) energy += static_cast<double>(v) * v;
+    EXPECT_NEAR(std::sqrt(energy / static_cast<double>(floats.size())), ref.rms, 1e-4);
+    EXPECT_NEAR(shorts[shorts.size() / 3], ref.atThird, 2);
+    EXPECT_NEAR(shorts.back(), ref.last, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, AudioContentReferenceTest,
+                         ::testing::Values(ReferenceCase{"Click", "Sfx_Click", 2646, 0.108752615, 0, -17},
+                                           ReferenceCase{"Snip", "Sfx_Snip", 39690, 0.128570688, 938, -50},
+                                           ReferenceCase{"Drop", "Sfx_Drop", 61740, 0.222017261, 4520, 1},
+                                           ReferenceCase{"MenuTheme", "Music_MenuTheme", 1411200, 0.094557969,
+                                                         1862, -38}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioContentTest, EffectsEndByThemselvesAndBothConfigurationsReachTheirGroups) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -72,6 +73,9 @@ TEST_F(AudioRigTest, TheMenuThemePlaysWhenTheMenuIsReadyAndTheJukeboxChangesTrac
     EXPECT_EQ(Playing(), FirstClip(assets::KiteFestivalMusic));
     Run(2.1);
     EXPECT_EQ(manager->soundEmitterVault().size(), 0u) << "the button clicks' sounds ended and were let go";
+    // With no output (a headless run) nothing reads a sample: timing needs only the lengths.
+    for (const engine::AudioClip* clip : world.assets().All<engine::AudioClip>())
+        EXPECT_TRUE(clip->pending()) << clip->name() << " was synthesised though nothing sounds it";
 }
 
 TEST_F(AudioRigTest, TheGameplaySceneMusicComesThroughItsAudioPlayer) {
