@@ -15,6 +15,10 @@ void LevelManager::Start() {
     // The count is read again before every placement.
     for (int i = 0; i < enemiesPerLevel[static_cast<size_t>(dataController->selectedLevel)]; ++i) {
         sideToSpawn = engine::Random::Range(0, 2);
+        const float nextRight = xRPos + (i == 0 ? kFirstStep : kStep);
+        const float nextLeft = xLPos - (i == 0 ? kFirstStep : kStep);
+        if (sideToSpawn == 1 && nextRight > kMaxSide) sideToSpawn = 0;
+        if (sideToSpawn == 0 && nextLeft < -kMaxSide) sideToSpawn = 1;
         float x = 0.f;
         float y = 0.f;
         if (sideToSpawn == 1) {

@@ -24,6 +24,10 @@ public:
     static constexpr float kMinDepth = 125.5f;
     static constexpr float kMaxDepth = 128.5f;
     static constexpr float kAnchorDepth = 127.f;
+    // The farthest an enemy stands to either side: the longest string (65) reaches a string this far
+    // out at the kites' depths from the hand (depth 92), with a margin. A side that is full sends the
+    // next enemy to the other side, so every enemy of a level can be fought.
+    static constexpr float kMaxSide = 50.f;
 
     DataControllerSO* dataController = nullptr;
     const engine::ObjectTemplate* enemyTemplate = nullptr;

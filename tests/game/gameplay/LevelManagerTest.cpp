@@ -68,6 +68,22 @@ TEST_F(LevelManagerTest, EnemiesSpreadOutwardOnTheirSidesWithTheirStringsAnchore
     EXPECT_TRUE(sawFirstOnRight);
 }
 
+// However the sides fall, no enemy stands beyond the reach of the longest string: a level whose
+// enemies all went to one side still has every kite within reach.
+TEST_F(LevelManagerTest, EveryEnemyStandsWithinReachOfTheLongestString) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        world.scenes().UnloadAll();
+        scene = world.scenes().LoadSceneNow("Gameplay");
+        engine::Random::Seed(seed);
+        data->selectedLevel = 0;
+        AddSpawner({10});
+        Tick();
+        ASSERT_EQ(Enemies().size(), 10u);
+        for (EnemyKite* enemy : Enemies()) EXPECT_LE(std::fabs(enemy->transform().position().x), LevelManager::kMaxSide);
+    }
+}
+
 TEST_F(LevelManagerTest, DepthsAreDrawnAcrossTheirRange) {
     data->selectedLevel = 0;
     AddSpawner({40});
