@@ -373,7 +373,8 @@ void BM_Crossings_AllLevels(benchmark::State& state) {
     Game game;
     for (auto _ : state) {
         totals = {};
-        for (int level = 0; level < static_cast<int>(kitefight::GameplayTuningSO{}.enemiesPerLevel.size()); ++level) {
+        for (int level = 0; level < static_cast<int>(kitefight::GameplayTuningSO{}.enemiesPerLevel.size());
+             ++level) {
             for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
                 Level scene(game, level, seed * 7919u + static_cast<uint32_t>(level));
                 SweepLevel(scene, totals);

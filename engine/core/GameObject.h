@@ -115,7 +115,8 @@ class ObjectTemplate {
 public:
     using Builder = std::function<void(GameObject&)>;
     ObjectTemplate() = default;
-    ObjectTemplate(std::string name, Builder builder) : _name(std::move(name)), _builder(std::move(builder)) {}
+    ObjectTemplate(std::string name, Builder builder)
+        : _name(std::move(name)), _builder(std::move(builder)) {}
     const std::string& name() const { return _name; }
     explicit operator bool() const { return static_cast<bool>(_builder); }
 

@@ -14,9 +14,12 @@ std::vector<LogSink*>& Sinks() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -31,7 +34,9 @@ void TerminalSink::Write(LogLevel level, std::string_view text) {
 CaptureSink::CaptureSink() { Log::AddSink(this); }
 CaptureSink::~CaptureSink() { Log::RemoveSink(this); }
 
-void CaptureSink::Write(LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); }
+void CaptureSink::Write(LogLevel level, std::string_view text) {
+    _lines.push_back({level, std::string(text)});
+}
 
 bool CaptureSink::Contains(std::string_view fragment) const {
     return std::any_of(_lines.begin(), _lines.end(),

@@ -38,14 +38,15 @@ struct Rect {
     }
     // The smallest rectangle holding both.
     static constexpr Rect Union(const Rect& a, const Rect& b) {
-        return MinMax(std::min(a.xMin(), b.xMin()), std::min(a.yMin(), b.yMin()), std::max(a.xMax(), b.xMax()),
-                      std::max(a.yMax(), b.yMax()));
+        return MinMax(std::min(a.xMin(), b.xMin()), std::min(a.yMin(), b.yMin()),
+                      std::max(a.xMax(), b.xMax()), std::max(a.yMax(), b.yMax()));
     }
     // The overlap of both; an empty rectangle at the nearer corner when they do not overlap.
     static constexpr Rect Intersection(const Rect& a, const Rect& b) {
         const float x0 = std::max(a.xMin(), b.xMin());
         const float y0 = std::max(a.yMin(), b.yMin());
-        return MinMax(x0, y0, std::max(x0, std::min(a.xMax(), b.xMax())), std::max(y0, std::min(a.yMax(), b.yMax())));
+        return MinMax(x0, y0, std::max(x0, std::min(a.xMax(), b.xMax())),
+                      std::max(y0, std::min(a.yMax(), b.yMax())));
     }
     // Grown by `amount` on every side (negative: shrunk).
     constexpr Rect Grown(float amount) const {

@@ -19,8 +19,7 @@ public:
     Paint(Color color = Color::White());  // implicit: a colour is a solid paint
 
     static Paint Linear(Vector2 from, Vector2 to, std::vector<Stop> stops);
-    static Paint Linear(Vector2 from, Color fromColor, Vector2 to,
-                        Color toColor);
+    static Paint Linear(Vector2 from, Color fromColor, Vector2 to, Color toColor);
     static Paint Vertical(float top, Color topColor, float bottom, Color bottomColor);
     static Paint Horizontal(float left, Color leftColor, float right, Color rightColor);
     static Paint Radial(Vector2 centre, float radius, std::vector<Stop> stops);

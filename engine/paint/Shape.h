@@ -41,8 +41,7 @@ public:
     // A band of the given width centred on a circle.
     static Shape Ring(Vector2 centre, float radius, float width);
     // Part of a ring, from startDegrees sweeping by sweepDegrees (either sign), with round ends.
-    static Shape Arc(Vector2 centre, float radius, float width, float startDegrees,
-                     float sweepDegrees);
+    static Shape Arc(Vector2 centre, float radius, float width, float startDegrees, float sweepDegrees);
     // A star with `points` tips; the first tip points toward rotationDegrees.
     static Shape Star(Vector2 centre, float outerRadius, float innerRadius, int points,
                       float rotationDegrees = -90.f);

@@ -10,8 +10,8 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { None, GameSeconds, RealSeconds, Until, NextFrame };
     Kind kind = Kind::None;
-    double seconds = 0.0;           // for the two timed kinds
-    std::function<bool()> until;    // for Until
+    double seconds = 0.0;         // for the two timed kinds
+    std::function<bool()> until;  // for Until
 };
 
 // A timed routine: a C++20 coroutine started by a component and owned by its object.
@@ -28,7 +28,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

@@ -52,9 +52,9 @@ void EnemyKite::CutKite() {
     isPeechaStarted = false;
     enemyKiteString->PeechaLost();
     engine::GameObject* root = &gameObject();
-    engine::DoMoveY(*kiteTransform, 0.f, kFallSeconds)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([root] { root->SetActive(false); });
+    engine::DoMoveY(*kiteTransform, 0.f, kFallSeconds).SetEase(engine::Ease::Linear).OnComplete([root] {
+        root->SetActive(false);
+    });
 }
 
 }  // namespace kitefight

@@ -20,10 +20,10 @@ class EnemyKiteString;
 // alike; only when every candidate is the player's kite does the enemy wear it.
 class EnemyKite : public engine::Component {
 public:
-    static constexpr float kDriftSpeed = 2.5f;      // units per second while fighting
-    static constexpr float kSwayYaw = -25.f;        // idle sway target, degrees
+    static constexpr float kDriftSpeed = 2.5f;  // units per second while fighting
+    static constexpr float kSwayYaw = -25.f;    // idle sway target, degrees
     static constexpr float kSwaySeconds = 1.f;
-    static constexpr float kSpinDegrees = -360.f;   // per kSpinSeconds while fighting
+    static constexpr float kSpinDegrees = -360.f;  // per kSpinSeconds while fighting
     static constexpr float kSpinSeconds = 2.f;
     static constexpr float kFallSeconds = 1.5f;
 

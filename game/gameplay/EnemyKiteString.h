@@ -19,7 +19,7 @@ public:
     static constexpr const char* kColliderName = "Collider";
     static constexpr const char* kLayerName = "EnemyString";
 
-    engine::LineRenderer* lineRenderer = nullptr;  // point 0 at the anchor, point 1 at the kite
+    engine::LineRenderer* lineRenderer = nullptr;   // point 0 at the anchor, point 1 at the kite
     engine::Transform* stringStartPoint = nullptr;  // ground anchor
     engine::Transform* stringEndPoint = nullptr;    // moves with the kite
     engine::BoxCollider* col = nullptr;             // built at placement

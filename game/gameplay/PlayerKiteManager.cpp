@@ -69,10 +69,12 @@ void PlayerKiteManager::Update() {
             const float a = std::atan2(v.y, v.x) * engine::Mathf::Rad2Deg;
             const Vector3 euler = kite->localEulerAngles();
             const Quaternion target = Quaternion::Euler(euler.x, euler.y, a - 90.f);
-            kite->SetLocalRotation(Quaternion::RotateTowards(kite->localRotation(), target, rotationSpeed * dt));
+            kite->SetLocalRotation(
+                Quaternion::RotateTowards(kite->localRotation(), target, rotationSpeed * dt));
         }
         const float z = kite->localPosition().z;
-        const float t = maxZPos == minZPos ? 0.f : engine::Mathf::Clamp01((z - maxZPos) / (minZPos - maxZPos));
+        const float t =
+            maxZPos == minZPos ? 0.f : engine::Mathf::Clamp01((z - maxZPos) / (minZPos - maxZPos));
         currentMovementSpeed = movementSpeed * (speedMultiplier + kShortStringBoost * t);
         pivotDeltaRotForMovement = {-v.y * currentMovementSpeed * dt, v.x * currentMovementSpeed * dt};
 
@@ -83,8 +85,8 @@ void PlayerKiteManager::Update() {
         yaw = yaw < kMinYaw ? kMinYaw : (yaw > kMaxYaw ? kMaxYaw : yaw);
         transform().SetRotation(Quaternion::Euler(pitch, yaw, 0.f));
     } else if (!holding) {
-        kite->SetLocalRotation(Quaternion::RotateTowards(kite->localRotation(), Quaternion::Identity(),
-                                                         rotationSpeed * dt));
+        kite->SetLocalRotation(
+            Quaternion::RotateTowards(kite->localRotation(), Quaternion::Identity(), rotationSpeed * dt));
     }
 
     if (isReleasing || isPulling) {

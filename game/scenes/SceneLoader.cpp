@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/render/TexturePainter.h"
 #include "engine/log/Log.h"
+#include "engine/render/TexturePainter.h"
 #include "game/core/BoolEventChannelSO.h"
 #include "game/core/FadeEventChannelSO.h"
 #include "game/core/FloatVariableSO.h"

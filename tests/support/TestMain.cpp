@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 // Every test run gets its own data and runtime folders so that nothing touches the user's files.
 int main(int argc, char** argv) {

@@ -137,10 +137,11 @@ void CreateAudioAssets(engine::AssetRegistry& reg) {
 
     // The cues; their clips come with the sounds (CreateSounds). Effects end by themselves: nothing
     // in the game stops or finishes a request.
-    for (const char* effect : {assets::ClickSFX, assets::DuringPeechaSFX, assets::PeechaWonSFX, assets::PeechaLostSFX})
+    for (const char* effect :
+         {assets::ClickSFX, assets::DuringPeechaSFX, assets::PeechaWonSFX, assets::PeechaLostSFX})
         Ensure<AudioCueSO>(reg, effect).looping = false;
-    for (const char* music :
-         {assets::MenuThemeMusic, assets::GameplayMusic, assets::SummerBreezeMusic, assets::KiteFestivalMusic})
+    for (const char* music : {assets::MenuThemeMusic, assets::GameplayMusic, assets::SummerBreezeMusic,
+                              assets::KiteFestivalMusic})
         Ensure<AudioCueSO>(reg, music).looping = true;
 }
 

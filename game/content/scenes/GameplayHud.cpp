@@ -11,9 +11,9 @@
 #include "game/content/pictures/PictureName.h"
 #include "game/content/scenes/GameplayParts.h"
 #include "game/content/scenes/UiKit.h"
+#include "game/gameplay/ClearOfKitesPlacement.h"
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/DialogKeys.h"
-#include "game/gameplay/ClearOfKitesPlacement.h"
 #include "game/ui/HoldButton.h"
 #include "game/ui/KeyShortcut.h"
 #include "game/ui/PauseOnFocusLoss.h"
@@ -185,14 +185,16 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
     Hints hints;
     hints.joystick = &Hint(reg, canvas, "JoystickTutorial", "Drag the stick (or W A S D) to fly your kite",
                            ui::kBottomLeft, {560.f, -480.f}, {760.f, 150.f});
-    hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial", "Hold RELEASE (Shift) to let out string: a long string reaches far kites",
+    hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial",
+                          "Hold RELEASE (Shift) to let out string: a long string reaches far kites",
                           ui::kBottomRight, {-620.f, -470.f}, {820.f, 150.f});
     hints.pull =
         &Hint(reg, canvas, "PullBtnTutorial", "Hold PULL (Space) to reel in: a short string swings faster",
               ui::kBottomRight, {-520.f, -560.f}, {940.f, 150.f});
-    hints.last = &Hint(reg, canvas, "TutorialForL1",
-                       "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",
-                       ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
+    hints.last = &Hint(
+        reg, canvas, "TutorialForL1",
+        "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",
+        ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
     // The scissor tip hangs under the scissor button, clear of the fight's banner, bar and hint.
     GameObject& scissor =
         Hint(reg, canvas, "ScissorForL1", "Tip: watch an ad for a scissor, and cut a string without a fight.",

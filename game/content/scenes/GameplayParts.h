@@ -66,8 +66,8 @@ struct GameplayAssets {
     engine::Material* reelMat = nullptr;
     engine::Material* enemyStringMat = nullptr;
     engine::Material* reachableStringMat = nullptr;  // an enemy string within reach glows
-    std::vector<engine::Sprite*> enemyKiteSprites;  // the looks enemy kites draw from
-    engine::Sprite* counterIcon = nullptr;          // beside the count of cut kites
+    std::vector<engine::Sprite*> enemyKiteSprites;   // the looks enemy kites draw from
+    engine::Sprite* counterIcon = nullptr;           // beside the count of cut kites
     const engine::ObjectTemplate* enemyTemplate = nullptr;
 
     // Level flow.
@@ -148,7 +148,7 @@ engine::GameObject& BuildGameplayCanvas(engine::Scene& scene);
 // In-play controls and the fight's announcement, progress bar and hint.
 struct Hud {
     engine::GameObject* gameplayUI =
-        nullptr;  // stick, string buttons, pause, counter; shown when play starts
+        nullptr;                          // stick, string buttons, pause, counter; shown when play starts
     engine::GameObject* stick = nullptr;  // the on-screen stick
     HoldButton* pull = nullptr;
     HoldButton* release = nullptr;

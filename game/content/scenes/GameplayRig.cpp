@@ -72,7 +72,8 @@ PlayerRig BuildPlayerRig(engine::Scene& scene, const GameplayAssets& assets) {
 
     rig.manager = &pivot.AddComponent<PlayerKiteManager>();
     rig.string = &pivot.AddComponent<PlayerKiteString>();
-    rig.line = &StringLine(pivot.AddComponent<engine::LineRenderer>(), tuning.kiteStringWidth, assets.reelMat);
+    rig.line =
+        &StringLine(pivot.AddComponent<engine::LineRenderer>(), tuning.kiteStringWidth, assets.reelMat);
     rig.line->startWidth = tuning.handStringWidth;
     rig.string->lineRenderer = rig.line;
     rig.string->stringStartPoint = rig.hand;

@@ -21,17 +21,17 @@
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/tables/Catalogue.h"
-#include "game/content/scenes/GameContent.h"
 #include "game/content/pictures/Pictures.h"
+#include "game/content/scenes/GameContent.h"
 #include "game/content/scenes/UiKit.h"
-#include "game/sandbox/SandboxPivot.h"
-#include "game/sandbox/StringBetween.h"
-#include "game/sandbox/Sway.h"
+#include "game/content/tables/Catalogue.h"
 #include "game/core/EnvironmentSO.h"
 #include "game/core/InputReader.h"
 #include "game/core/KiteSO.h"
 #include "game/core/ReelSO.h"
+#include "game/sandbox/SandboxPivot.h"
+#include "game/sandbox/StringBetween.h"
+#include "game/sandbox/Sway.h"
 
 namespace kitefight {
 
@@ -43,8 +43,8 @@ using engine::Vector3;
 
 namespace {
 
-GameObject& KiteOnString(engine::Scene& scene, std::string name, engine::Sprite* look, Vector3 anchor, Vector3 kitePos,
-                         engine::Material* stringMaterial) {
+GameObject& KiteOnString(engine::Scene& scene, std::string name, engine::Sprite* look, Vector3 anchor,
+                         Vector3 kitePos, engine::Material* stringMaterial) {
     GameObject& root = scene.CreateObject(std::move(name));
     root.transform().SetPosition(anchor);
     GameObject& kite = root.CreateChild("Kite");
@@ -78,7 +78,8 @@ void BuildSandboxScene(engine::Scene& scene) {
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.transform().SetPosition({0.f, 6.f, -12.f});
-    camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0.f, 10.f, 40.f} - Vector3{0.f, 6.f, -12.f}));
+    camera.transform().SetRotation(
+        Quaternion::LookRotation(Vector3{0.f, 10.f, 40.f} - Vector3{0.f, 6.f, -12.f}));
     camera.AddComponent<engine::Camera>();
     scene.CreateObject("Ground").AddComponent<engine::GroundRenderer>().material = &groundMat;
     GameObject& backdrop = scene.CreateObject("Surroundings");
@@ -122,24 +123,26 @@ void BuildSandboxScene(engine::Scene& scene) {
 
     auto* caption = &uikit::Label(canvas, "SandboxCaption", "Sandbox: fly the kite with the stick or W A S D",
                                   uikit::kTop, {0.f, 70.f}, {1400.f, 80.f}, 48.f, Color::White(), true);
-    engine::Sprite* buttonSprite = Pictures::Panel(reg, "Button_Sandbox", 340, 110, 55.f, Color{0.2f, 0.42f, 0.8f, 1.f},
-                                                   Color::White(), 4.f);
+    engine::Sprite* buttonSprite = Pictures::Panel(reg, "Button_Sandbox", 340, 110, 55.f,
+                                                   Color{0.2f, 0.42f, 0.8f, 1.f}, Color::White(), 4.f);
     auto nextKite = std::make_shared<size_t>(0);
-    uikit::Button(canvas, "KiteButton", buttonSprite, uikit::kBottomRight, {-220.f, -300.f}, {340.f, 110.f},
-                  [&kiteRenderer, &catalogue, nextKite, caption] {
-                      *nextKite = (*nextKite + 1) % catalogue.kites.size();
-                      kiteRenderer.sprite = catalogue.kites[*nextKite]->sprite;
-                      caption->text = "Kite: " + catalogue.kites[*nextKite]->name();
-                  },
-                  nullptr, "Next kite", 44.f);
+    uikit::Button(
+        canvas, "KiteButton", buttonSprite, uikit::kBottomRight, {-220.f, -300.f}, {340.f, 110.f},
+        [&kiteRenderer, &catalogue, nextKite, caption] {
+            *nextKite = (*nextKite + 1) % catalogue.kites.size();
+            kiteRenderer.sprite = catalogue.kites[*nextKite]->sprite;
+            caption->text = "Kite: " + catalogue.kites[*nextKite]->name();
+        },
+        nullptr, "Next kite", 44.f);
     auto nextReel = std::make_shared<size_t>(0);
-    uikit::Button(canvas, "ReelButton", buttonSprite, uikit::kBottomRight, {-220.f, -150.f}, {340.f, 110.f},
-                  [reelMat, &catalogue, nextReel, caption] {
-                      *nextReel = (*nextReel + 1) % catalogue.reels.size();
-                      reelMat->color = catalogue.reels[*nextReel]->reelColor;
-                      caption->text = "String: " + catalogue.reels[*nextReel]->name();
-                  },
-                  nullptr, "Next string", 44.f);
+    uikit::Button(
+        canvas, "ReelButton", buttonSprite, uikit::kBottomRight, {-220.f, -150.f}, {340.f, 110.f},
+        [reelMat, &catalogue, nextReel, caption] {
+            *nextReel = (*nextReel + 1) % catalogue.reels.size();
+            reelMat->color = catalogue.reels[*nextReel]->reelColor;
+            caption->text = "String: " + catalogue.reels[*nextReel]->name();
+        },
+        nullptr, "Next string", 44.f);
 }
 
 }  // namespace kitefight

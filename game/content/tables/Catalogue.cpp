@@ -21,10 +21,14 @@ struct KiteEntry {
     const char* displayName;
 };
 constexpr KiteEntry kKites[] = {
-    {"Kite_Diagonal", "5f0c2a8e-1b4d-4c61-9a3e-0d2f6b7c8a11", "Split Sail"}, {"Kite_Circle", "a1d9e3b2-77c4-4f0a-8b5e-2c6d9e0f1a22", "Bullseye"},
-    {"Kite_Crescent", "c3e1f5a4-2d6b-4e8c-9f1a-3b5d7e9f0b33", "Crescent Moon"}, {"Kite_Stripes", "e5a3b7c6-4f8d-4a0e-8b2c-4d6f8a0b1c44", "Three Bands"},
-    {"Kite_Star", "07c5d9e8-6b0f-4c2a-9d4e-5f7b9c1d2e55", "Lone Star"},     {"Kite_Quarters", "29e7fb0a-8d2b-4e4c-8f6a-6b9d1e3f4a66", "Pinwheel"},
-    {"Kite_Cap", "4b09ad2c-af4d-4a6e-9b8c-7d1f3a5b6c77", "Top Cap"},      {"Kite_Border", "6d2bcf4e-c16f-4c8a-8dae-8f3b5c7d8e88", "Framed Diamond"},
+    {"Kite_Diagonal", "5f0c2a8e-1b4d-4c61-9a3e-0d2f6b7c8a11", "Split Sail"},
+    {"Kite_Circle", "a1d9e3b2-77c4-4f0a-8b5e-2c6d9e0f1a22", "Bullseye"},
+    {"Kite_Crescent", "c3e1f5a4-2d6b-4e8c-9f1a-3b5d7e9f0b33", "Crescent Moon"},
+    {"Kite_Stripes", "e5a3b7c6-4f8d-4a0e-8b2c-4d6f8a0b1c44", "Three Bands"},
+    {"Kite_Star", "07c5d9e8-6b0f-4c2a-9d4e-5f7b9c1d2e55", "Lone Star"},
+    {"Kite_Quarters", "29e7fb0a-8d2b-4e4c-8f6a-6b9d1e3f4a66", "Pinwheel"},
+    {"Kite_Cap", "4b09ad2c-af4d-4a6e-9b8c-7d1f3a5b6c77", "Top Cap"},
+    {"Kite_Border", "6d2bcf4e-c16f-4c8a-8dae-8f3b5c7d8e88", "Framed Diamond"},
 };
 
 struct ReelEntry {
@@ -51,10 +55,14 @@ struct EnvironmentEntry {
     uint32_t seed;
 };
 constexpr EnvironmentEntry kEnvironments[] = {
-    {"Env_RooftopsDay", "4b09ad16-af47-4478-9fbc-f7139fb1a0ff", "Rooftops", Pictures::SkyKind::Day, Pictures::Scenery::Rooftops, 3},
-    {"Env_HillsDusk", "6d2bcf38-c169-469a-8dde-0935b1d3c201", "Dusk Hills", Pictures::SkyKind::Dusk, Pictures::Scenery::Hills, 5},
-    {"Env_VillageNight", "8f4de15a-e38b-48bc-9f0a-2b57d3f5e312", "Night Village", Pictures::SkyKind::Night, Pictures::Scenery::Village, 7},
-    {"Env_SeasideDay", "a16f037c-05ad-4ade-8b2c-4d79f5b7a423", "Seaside", Pictures::SkyKind::Day, Pictures::Scenery::Seaside, 9},
+    {"Env_RooftopsDay", "4b09ad16-af47-4478-9fbc-f7139fb1a0ff", "Rooftops", Pictures::SkyKind::Day,
+     Pictures::Scenery::Rooftops, 3},
+    {"Env_HillsDusk", "6d2bcf38-c169-469a-8dde-0935b1d3c201", "Dusk Hills", Pictures::SkyKind::Dusk,
+     Pictures::Scenery::Hills, 5},
+    {"Env_VillageNight", "8f4de15a-e38b-48bc-9f0a-2b57d3f5e312", "Night Village", Pictures::SkyKind::Night,
+     Pictures::Scenery::Village, 7},
+    {"Env_SeasideDay", "a16f037c-05ad-4ade-8b2c-4d79f5b7a423", "Seaside", Pictures::SkyKind::Day,
+     Pictures::Scenery::Seaside, 9},
 };
 
 }  // namespace
@@ -67,7 +75,8 @@ Catalogue& CreateCatalogue(engine::AssetRegistry& registry) {
     for (size_t i = 0; i < std::size(kKites); ++i) {
         auto& kite = registry.Create<KiteSO>(kKites[i].name, kKites[i].guid);
         kite.displayName = kKites[i].displayName;
-        kite.sprite = Pictures::Kite(registry, std::string(kKites[i].name) + "_Sprite", schemes[i % schemes.size()]);
+        kite.sprite =
+            Pictures::Kite(registry, std::string(kKites[i].name) + "_Sprite", schemes[i % schemes.size()]);
         catalogue.kites.push_back(&kite);
         catalogue.enemyKiteSprites.push_back(kite.sprite);
     }
@@ -86,9 +95,12 @@ Catalogue& CreateCatalogue(engine::AssetRegistry& registry) {
         auto& skyMaterial = registry.Create<engine::Material>(name + "_SkyMaterial");
         skyMaterial.mainTexture = sky->texture;
         env.skyboxMaterial = &skyMaterial;
-        env.envTexture = Pictures::Surroundings(registry, name + "_Surroundings", entry.scenery, entry.sky, entry.seed)->texture;
+        env.envTexture =
+            Pictures::Surroundings(registry, name + "_Surroundings", entry.scenery, entry.sky, entry.seed)
+                ->texture;
         env.groundColor = Pictures::SuggestedGroundColor(entry.scenery, entry.sky);
-        env.cover = Pictures::EnvironmentCover(registry, name + "_Cover", entry.scenery, entry.sky, env.groundColor, entry.seed);
+        env.cover = Pictures::EnvironmentCover(registry, name + "_Cover", entry.scenery, entry.sky,
+                                               env.groundColor, entry.seed);
         catalogue.environments.push_back(&env);
     }
     return catalogue;

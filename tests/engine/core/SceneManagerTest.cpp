@@ -52,9 +52,10 @@ TEST_F(SceneManagerTest, HeldLoadStopsAtNinetyPercentUntilAllowed) {
 
 TEST_F(SceneManagerTest, UnknownSceneLogsAnErrorAndReportsFailure) {
     EXPECT_EQ(world.scenes().LoadSceneAsync("Nowhere"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error,
-                        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings."),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error,
+                  "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings."),
+        1);
     Tick();
     EXPECT_EQ(world.scenes().loadedScenes().size(), 1u);
 }

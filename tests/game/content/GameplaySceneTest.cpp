@@ -36,7 +36,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/PlayerKiteManager.h"
-#include "game/ui/HoldButton.h"
 #include "game/gameplay/PlayerKiteString.h"
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/HoldButton.h"
@@ -210,7 +209,8 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
     while (!pending.empty()) {
         GameObject* object = pending.back();
         pending.pop_back();
-        if (object->GetComponent<engine::Button>() || object->GetComponent<HoldButton>()) buttons.push_back(object);
+        if (object->GetComponent<engine::Button>() || object->GetComponent<HoldButton>())
+            buttons.push_back(object);
         for (const auto& child : object->children()) pending.push_back(child.get());
     }
     ASSERT_GT(buttons.size(), 10u);
@@ -224,8 +224,8 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
         button->GetComponentsInChildren<engine::Text>(labels, true);
         for (const engine::Text* label : labels) {
             SCOPED_TRACE(button->name + ": \"" + label->text + "\"");
-            const auto* drawn = drawer.text().Get(label->text, static_cast<int>(label->fontSize), label->bold, 0,
-                                                  label->alignment, 1);
+            const auto* drawn = drawer.text().Get(label->text, static_cast<int>(label->fontSize), label->bold,
+                                                  0, label->alignment, 1);
             ASSERT_NE(drawn, nullptr);
             ASSERT_EQ(&label->transform().parent()->gameObject(), button) << "a caption sits on its button";
             const auto* labelRect = label->GetComponent<engine::RectTransform>();
@@ -233,8 +233,7 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
             EXPECT_LE(drawn->width, box.width) << "wider than its box";
             // The glyphs of one line: the drawn box without the font's spacing above and below.
             const engine::Vector3 offset = label->transform().localPosition();
-            const engine::Vector2 centre =
-                engine::Vector2{offset.x, offset.y} + box.Center();
+            const engine::Vector2 centre = engine::Vector2{offset.x, offset.y} + box.Center();
             const float halfWidth = drawn->width * 0.5f;
             const float halfGlyphs = label->fontSize * 0.4f;
             if (round) {

@@ -80,7 +80,8 @@ TEST_F(LevelManagerTest, EveryEnemyStandsWithinReachOfTheLongestString) {
         AddSpawner({10});
         Tick();
         ASSERT_EQ(Enemies().size(), 10u);
-        for (EnemyKite* enemy : Enemies()) EXPECT_LE(std::fabs(enemy->transform().position().x), LevelManager::kMaxSide);
+        for (EnemyKite* enemy : Enemies())
+            EXPECT_LE(std::fabs(enemy->transform().position().x), LevelManager::kMaxSide);
     }
 }
 
