@@ -6,6 +6,9 @@
 #   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
 #   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
 #   make stress [KILLS=5000]                         kill a saving game many more times than make test
+#   make web                                         build the browser page into build/web/
+#   make web-serve [WEB_ADDR=0.0.0.0] [WEB_PORT=8080] serve build/web/ (a phone on the same network)
+#   make test-web                                    build the page and play it in headless Chromium
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
@@ -55,7 +58,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench stress contact-sheet clean format format-check deps help
+.PHONY: build run headless test bench stress contact-sheet clean format format-check deps help web web-serve test-web
 
 deps:
 	@bash scripts/install-deps
@@ -113,4 +116,20 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,13s/^# \{0,1\}//p' Makefile
+	@sed -n '1,16s/^# \{0,1\}//p' Makefile
+
+# The browser build: emscripten and the libraries (from Debian's source packages, built once into
+# build/web-sysroot), then the page in build/web/. The toolchain's node needs Debian's node modules.
+WEB_ADDR ?= 127.0.0.1
+WEB_PORT ?= 8080
+WEB_NODE_PATH = $(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/nodejs$$')
+web:
+	@JOBS=$(JOBS) bash scripts/web-sysroot
+	NODE_PATH=$(WEB_NODE_PATH) emcmake $(CMAKE) --preset web $(WERROR_FLAG)
+	NODE_PATH=$(WEB_NODE_PATH) MAKEFLAGS= $(CMAKE) --build --preset web -j $(JOBS)
+
+web-serve: web
+	node web/serve.mjs --root $(BUILD_ROOT)/web --host $(WEB_ADDR) --port $(WEB_PORT)
+
+test-web: web
+	bash web/test/run

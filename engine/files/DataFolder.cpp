@@ -19,6 +19,10 @@
 
 #include "engine/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -192,7 +196,13 @@ std::string TemporaryName(const std::string& leaf) {
     return "." + leaf + "." + digits + kTemporarySuffix;
 }
 
-void SyncFolder(int folder) { ::fsync(folder); }
+void SyncFolder(int folder) {
+    ::fsync(folder);
+#ifdef __EMSCRIPTEN__
+    // In the browser the files live in memory until the page writes them to IndexedDB.
+    EM_ASM(if (Module.kfFilesChanged) Module.kfFilesChanged(););
+#endif
+}
 
 }  // namespace
 
