@@ -103,7 +103,8 @@ Shape Shape::Polygon(std::span<const Vector2> points) {
             for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
                 const Vector2 e = v[j] - v[i];
                 const Vector2 w = p - v[i];
-                const float t = Mathf::Clamp01(Vector2::Dot(w, e) / std::max(e.SqrMagnitude(), 1e-12f));
+                const float t =
+                    Mathf::Clamp01(Vector2::Dot(w, e) / std::max(e.SqrMagnitude(), 1e-12f));
                 best = std::min(best, (w - e * t).SqrMagnitude());
                 // Even-odd crossing test on a ray toward +x.
                 const bool up = p.y >= v[i].y;
@@ -166,8 +167,8 @@ Shape Shape::operator|(const Shape& other) const {
     if (other.empty()) return *this;
     auto a = _distance;
     auto b = other._distance;
-    return Shape([a, b](Vector2 p) { return std::min((*a)(p), (*b)(p)); },
-                 Rect::Union(_bounds, other._bounds), std::max(_steepness, other._steepness));
+    return Shape([a, b](Vector2 p) { return std::min((*a)(p), (*b)(p)); }, Rect::Union(_bounds, other._bounds),
+                 std::max(_steepness, other._steepness));
 }
 
 Shape Shape::operator&(const Shape& other) const {
@@ -197,7 +198,8 @@ Shape Shape::Outline(float width) const {
     if (empty()) return {};
     auto a = _distance;
     const float half = width * 0.5f;
-    return Shape([a, half](Vector2 p) { return std::fabs((*a)(p)) - half; }, _bounds.Grown(half), _steepness);
+    return Shape([a, half](Vector2 p) { return std::fabs((*a)(p)) - half; }, _bounds.Grown(half),
+                 _steepness);
 }
 
 Shape Shape::Translated(Vector2 offset) const {
