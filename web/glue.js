@@ -60,7 +60,10 @@ function kfUnlockSound() {
   if (kfSound.background) return;
   for (const ctx of kfAudioContexts()) if (ctx.state === 'suspended') ctx.resume();
 }
+// The main loop was set before this is called, so the next animation frame draws the game's first
+// frame; its time since navigation is kept for the browser test.
 Module.kfStarted = function () {
+  requestAnimationFrame(function () { Module.kfFirstFrameMs = performance.now(); });
   if (!kfSound.unlocked && !kfSound.told && kfAudioContexts().some(c => c.state !== 'running')) {
     kfSound.told = true;
     console.info('kitefight: sound starts on the first touch or key press (the browser holds it until then)');

@@ -196,12 +196,17 @@ std::string TemporaryName(const std::string& leaf) {
     return "." + leaf + "." + digits + kTemporarySuffix;
 }
 
-void SyncFolder(int folder) {
-    ::fsync(folder);
+// In the browser the files live in memory until the page writes them to IndexedDB; every change
+// asks the page to.
+void FilesChanged() {
 #ifdef __EMSCRIPTEN__
-    // In the browser the files live in memory until the page writes them to IndexedDB.
     EM_ASM(if (Module.kfFilesChanged) Module.kfFilesChanged(););
 #endif
+}
+
+void SyncFolder(int folder) {
+    ::fsync(folder);
+    FilesChanged();
 }
 
 }  // namespace
@@ -408,6 +413,7 @@ bool DataFolder::AppendText(std::string_view name, std::string_view text, std::s
     if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
 
     if (!WriteAll(file.get(), text, cause)) return fail(cause);
+    FilesChanged();
     return Succeed(reason);
 }
 
@@ -445,6 +451,7 @@ bool DataFolder::Delete(std::string_view name, std::string* reason) {
     if (type == S_IFDIR) return fail(kIsFolder);
     // unlink removes a link itself, never its target.
     if (::unlinkat(where.folder.get(), where.leaf.c_str(), 0) != 0) return fail(OpenCause(errno));
+    FilesChanged();
     return Succeed(reason);
 }
 
