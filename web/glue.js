@@ -60,6 +60,9 @@ function kfUnlockSound() {
   if (kfSound.background) return;
   for (const ctx of kfAudioContexts()) if (ctx.state === 'suspended') ctx.resume();
 }
+// When the code and files are in and main is about to run.
+Module.onRuntimeInitialized = function () { Module.kfRuntimeMs = performance.now(); };
+
 // The main loop was set before this is called, so the next animation frame draws the game's first
 // frame; its time since navigation is kept for the browser test.
 Module.kfStarted = function () {

@@ -3,6 +3,8 @@
 //
 //   node web/test/browser-test.mjs [--boot level|consent] [--keep DIR]
 //
+// --slowdown N runs the page with the CPU slowed N times (a slow phone) and
+// reports the first frame's time then too.
 // --boot level (the default) opens the first level straight away through the page's developer
 // options; --boot consent plays the player's way in: the consent dialog, the main menu, then the
 // first level. --keep DIR keeps the screenshots there. Environment: KF_CHROMIUM (the browser; else
@@ -24,6 +26,7 @@ const option = (name, fallback) => {
 };
 const boot = option('boot', 'level');
 const keep = option('keep', null);
+const slowdown = Number(option('slowdown', '1'));
 const webRoot = resolve(process.env.KF_WEB_ROOT || join(repo, 'build', 'web'));
 
 // A phone held sideways: 844x390 CSS pixels at 3 device pixels each.
@@ -33,7 +36,7 @@ const REF = { width: 1920, height: 1080 };
 const SPOTS = {
   objectivePlay: { x: 960, y: 711 },   // PLAY on the level's objective dialog
   objectivePanel: { x: 960, y: 300 },  // inside that dialog, above its text
-  sky: { x: 200, y: 90 },
+  sky: { x: 1500, y: 40 },
   stick: { x: 250, y: 828 },           // the on-screen stick's knob at rest, lower left
   releaseButton: { x: 1350, y: 900 },  // RELEASE, lower right
   // The player's way in (--boot consent): the consent dialog's accept button, then the menu's play.
@@ -126,8 +129,8 @@ async function screenshot(page, name) {
 
 async function waitForGame(page, what) {
   await page.waitForFunction(() => window.Module && Module.kfFirstFrameMs !== undefined, null, { timeout: 30000 });
-  const ms = await page.evaluate(() => Module.kfFirstFrameMs);
-  console.log(`     ${what}: first frame ${ms.toFixed(0)} ms after navigation`);
+  const [ms, runtime] = await page.evaluate(() => [Module.kfFirstFrameMs, Module.kfRuntimeMs]);
+  console.log(`     ${what}: first frame ${ms.toFixed(0)} ms after navigation (main started at ${runtime.toFixed(0)} ms)`);
   return ms;
 }
 
@@ -188,16 +191,20 @@ async function main() {
     page.on('pageerror', (e) => errors.push(String(e)));
     const cdp = await context.newCDPSession(page);
 
+    if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     const address = boot === 'consent' ? base : base + '?scene=Gameplay&level=0';
     await page.goto(address);
-    const firstFrame = await waitForGame(page, 'first visit');
+    const firstFrame = await waitForGame(page, slowdown > 1 ? `first visit, CPU ${slowdown}x slower` : 'first visit');
+    const silentAtStart = await page.evaluate(
+      () => typeof AL !== 'undefined' && Object.values(AL.contexts || {}).some((c) => c.audioCtx.state !== 'running'));
+    if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     await page.waitForTimeout(1500);
 
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === VIEW.width * VIEW.scale && canvas[1] === VIEW.height * VIEW.scale,
           `the canvas fills the view in device pixels (${canvas.join('x')})`);
-    check(consoleLines.filter((l) => l.includes('sound starts on the first touch')).length <= 1,
-          'the silent start is told at most once');
+    const told = consoleLines.filter((l) => l.includes('sound starts on the first touch')).length;
+    check(silentAtStart ? told === 1 : told === 0, `a silent start is told once (silent: ${silentAtStart}, told ${told}x)`);
 
     if (boot === 'consent') {
       await screenshot(page, '0-consent');
