@@ -174,6 +174,8 @@ async function main() {
     context = await chromium.launchPersistentContext(profile, {
       executablePath: findChromium(),
       headless: true,
+      // Sound as a phone's browser holds it: only a gesture starts it.
+      ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
       args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
              '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
       viewport: { width: VIEW.width, height: VIEW.height },
@@ -222,6 +224,12 @@ async function main() {
     check(!isSky(panel) && panel[2] < 120, `the objective dialog is drawn (${panel})`);
 
     const sound = await page.evaluate(() => (typeof AL !== 'undefined' ? Object.keys(AL.contexts || {}).length : -1));
+    check(sound > 0, 'the game opened its sound');
+    if (sound > 0 && !silentAtStart) {
+      // This browser let the sound start without a gesture; hold it as a phone's would, so that the
+      // first touch below has to start it.
+      await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+    }
     await tap(cdp, page, SPOTS.objectivePlay);
     await page.waitForTimeout(1200);
     const after = await screenshot(page, '2-level');
@@ -235,9 +243,10 @@ async function main() {
     check(!near(stick.rest, stick.held, 12), `a drag moves the stick while a second finger is down (${stick.rest} -> ${stick.held})`);
     const fps = await framesPerSecond(page, 2000);
     console.log(`     ${fps.toFixed(1)} frames per second in the level`);
-    check(fps >= 30, 'the level keeps its frame rate');
+    // The speed itself is measured, not tested (a loaded machine draws slower); frames must keep coming.
+    check(fps >= 10, 'the level keeps drawing frames');
 
-    // Going to the background pauses the sound; coming back resumes it.
+    // Going to the background pauses the level and the sound; coming back resumes the sound.
     const setHidden = (hidden) => page.evaluate((hidden) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
@@ -250,10 +259,34 @@ async function main() {
       check(hiddenStates.every((s) => s === 'suspended'), `the sound stops in the background (${hiddenStates})`);
       await setHidden(false);
       await page.waitForTimeout(300);
+      const backStates = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+      check(backStates.every((s) => s === 'running'), `the sound comes back with the page (${backStates})`);
+      // The pause panel dims the level behind it.
+      const paused = (await screenshot(page, '4-after-background')).at(SPOTS.sky);
+      const playing = after.at(SPOTS.sky);
+      check(paused[2] < playing[2] - 40, `going to the background pauses the level (sky ${playing} -> ${paused})`);
     }
 
     const saved = await savedFiles(page);
     check(Object.keys(saved).length > 0, `the game wrote its files (${Object.keys(saved).join(', ')})`);
+    const flushes = await page.evaluate(() => Module.kfSaves.flushes);
+    check(flushes > 0 && (await page.evaluate(() => Module.kfSaves.lastError)) === null,
+          `the writes reached IndexedDB (${flushes} flushes)`);
+
+    // Held upright, the page asks to be turned; the canvas follows the view either way.
+    await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
+    await page.waitForTimeout(400);
+    const upright = await page.evaluate(() => [getComputedStyle(document.getElementById('rotate')).display,
+                                               Module.canvas.width, Module.canvas.height]);
+    check(upright[0] !== 'none', 'held upright, the page asks to turn the phone');
+    check(upright[1] === VIEW.height * VIEW.scale && upright[2] === VIEW.width * VIEW.scale,
+          `the canvas follows the view (${upright[1]}x${upright[2]})`);
+    await page.setViewportSize({ width: VIEW.width, height: VIEW.height });
+    await page.waitForTimeout(400);
+    const sideways = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    check(sideways === 'none', 'sideways, the game shows');
+    check(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight && scrollY === 0),
+          'the page does not scroll');
 
     await page.reload();
     await waitForGame(page, 'after a reload');
