@@ -209,10 +209,12 @@ async function main() {
     check(silentAtStart ? told === 1 : told === 0, `a silent start is told once (silent: ${silentAtStart}, told ${told}x)`);
 
     if (boot === 'consent') {
-      await screenshot(page, '0-consent');
+      // Each tap must change what is drawn; if one does not, SPOTS above has drifted from the layout.
+      const consent = await screenshot(page, '0-consent');
       await tap(cdp, page, SPOTS.consentAccept);
       await page.waitForTimeout(1500);
-      await screenshot(page, '0-menu');
+      const menu = await screenshot(page, '0-menu');
+      check(!near(consent.at(SPOTS.consentAccept), menu.at(SPOTS.consentAccept)), 'accepting consent leaves the dialog');
       await tap(cdp, page, SPOTS.menuPlay);
       await page.waitForTimeout(2500);
     }
@@ -292,10 +294,10 @@ async function main() {
     await waitForGame(page, 'after a reload');
     await page.waitForTimeout(500);
     const reloaded = await savedFiles(page);
+    // A log only grows; any other file may be written again by the new visit, but is there.
     for (const [name, text] of Object.entries(saved)) {
-      check(name in reloaded && reloaded[name].startsWith(name.endsWith('.jsonl') ? text : '') &&
-            (name.endsWith('.jsonl') || reloaded[name] === text || boot !== 'consent'),
-            `${name} is kept across the reload`);
+      const kept = name in reloaded && (!name.endsWith('.jsonl') || reloaded[name].startsWith(text));
+      check(kept, `${name} is kept across the reload`);
     }
     if (boot === 'consent') check('save.fash' in reloaded, 'the save file is kept across the reload');
 
