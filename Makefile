@@ -8,7 +8,7 @@
 #   make stress [KILLS=5000]                         kill a saving game many more times than make test
 #   make web                                         build the browser page into build/web/
 #   make web-serve [WEB_ADDR=0.0.0.0] [WEB_PORT=8080] serve build/web/ (a phone on the same network)
-#   make test-web                                    build the page and play it in headless Chromium
+#   make test-web [WEB_TEST_ARGS="--boot consent"]   build the page and play it in headless Chromium
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
@@ -131,5 +131,7 @@ web:
 web-serve: web
 	node web/serve.mjs --root $(BUILD_ROOT)/web --host $(WEB_ADDR) --port $(WEB_PORT)
 
+# WEB_TEST_ARGS="--boot consent" plays the player's way in; "--keep DIR" keeps the screenshots.
+WEB_TEST_ARGS ?=
 test-web: web
-	bash web/test/run
+	bash web/test/run $(WEB_TEST_ARGS)
