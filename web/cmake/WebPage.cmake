@@ -33,3 +33,10 @@ target_link_options(kitefight PRIVATE
 foreach(page index.html)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${KF_WEB_OUT}/${page} COPYONLY)
 endforeach()
+
+# The shims' own check, run under node by web/test/run.
+add_executable(kf_web_shim_check web/test/ShimCheck.cpp)
+target_link_libraries(kf_web_shim_check PRIVATE kf_warnings)
+set_target_properties(kf_web_shim_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" SUFFIX ".js")
+# One file: this toolchain loads a separate .wasm under node with fetch, which takes no file path.
+target_link_options(kf_web_shim_check PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
