@@ -9,6 +9,9 @@
 #   make fuzz [SECONDS=60]                           build the fuzz preset (clang) and run each fuzzer
 #   make valgrind                                    play one level headless under valgrind's memcheck
 #   make soak [LEVELS=1000]                          autoplay LEVELS levels headless; fail on creep
+#   make web                                         build the browser page into build/web/
+#   make web-serve [WEB_ADDR=0.0.0.0] [WEB_PORT=8080] serve build/web/ (a phone on the same network)
+#   make test-web [WEB_TEST_ARGS="--boot consent"]   build the page and play it in headless Chromium
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
@@ -64,7 +67,7 @@ define link-compile-commands
 endef
 
 .DEFAULT_GOAL := build
-.PHONY: build run headless test bench stress soak fuzz valgrind contact-sheet clean format format-check deps help
+.PHONY: build run headless test bench stress soak fuzz valgrind contact-sheet clean format format-check deps help web web-serve test-web
 
 deps:
 	@bash scripts/install-deps
@@ -149,4 +152,22 @@ format-check:
 	find $(SOURCE_DIRS) -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
 
 help:
-	@sed -n '1,19s/^# \{0,1\}//p' Makefile
+	@sed -n '1,22s/^# \{0,1\}//p' Makefile
+
+# The browser build: emscripten and the libraries (from Debian's source packages, built once into
+# build/web-sysroot), then the page in build/web/. The toolchain's node needs Debian's node modules.
+WEB_ADDR ?= 127.0.0.1
+WEB_PORT ?= 8080
+WEB_NODE_PATH = $(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/nodejs$$')
+web:
+	@JOBS=$(JOBS) bash scripts/web-sysroot
+	NODE_PATH=$(WEB_NODE_PATH) emcmake $(CMAKE) --preset web $(WERROR_FLAG)
+	NODE_PATH=$(WEB_NODE_PATH) MAKEFLAGS= $(CMAKE) --build --preset web -j $(JOBS)
+
+web-serve: web
+	node web/serve.mjs --root $(BUILD_ROOT)/web --host $(WEB_ADDR) --port $(WEB_PORT)
+
+# WEB_TEST_ARGS="--boot consent" plays the player's way in; "--keep DIR" keeps the screenshots.
+WEB_TEST_ARGS ?=
+test-web: web
+	bash web/test/run $(WEB_TEST_ARGS)

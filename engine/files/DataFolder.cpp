@@ -19,6 +19,10 @@
 
 #include "engine/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -192,7 +196,18 @@ std::string TemporaryName(const std::string& leaf) {
     return "." + leaf + "." + digits + kTemporarySuffix;
 }
 
-void SyncFolder(int folder) { ::fsync(folder); }
+// In the browser the files live in memory until the page writes them to IndexedDB; every change
+// asks the page to.
+void FilesChanged() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(if (Module.kfFilesChanged) Module.kfFilesChanged(););
+#endif
+}
+
+void SyncFolder(int folder) {
+    ::fsync(folder);
+    FilesChanged();
+}
 
 }  // namespace
 
@@ -398,6 +413,7 @@ bool DataFolder::AppendText(std::string_view name, std::string_view text, std::s
     if (!S_ISREG(info.st_mode)) return fail(kNotRegular);
 
     if (!WriteAll(file.get(), text, cause)) return fail(cause);
+    FilesChanged();
     return Succeed(reason);
 }
 
@@ -435,6 +451,7 @@ bool DataFolder::Delete(std::string_view name, std::string* reason) {
     if (type == S_IFDIR) return fail(kIsFolder);
     // unlink removes a link itself, never its target.
     if (::unlinkat(where.folder.get(), where.leaf.c_str(), 0) != 0) return fail(OpenCause(errno));
+    FilesChanged();
     return Succeed(reason);
 }
 

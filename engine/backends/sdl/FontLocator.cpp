@@ -1,6 +1,8 @@
 #include "engine/backends/sdl/FontLocator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <string_view>
 
@@ -8,6 +10,7 @@
 
 namespace engine::sdl {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
@@ -51,11 +54,20 @@ std::string Lookup(bool bold) {
 }
 
 }  // namespace
+#endif
 
+#ifdef __EMSCRIPTEN__
+// The browser build carries one face, regular, at a fixed place among its preloaded files.
+const std::string& FindFontFile(bool /*bold*/) {
+    static const std::string file = "/fonts/DejaVuSans.ttf";
+    return file;
+}
+#else
 const std::string& FindFontFile(bool bold) {
     static const std::string regular = Lookup(false);
     static const std::string boldFile = Lookup(true);
     return bold ? boldFile : regular;
 }
+#endif
 
 }  // namespace engine::sdl

@@ -1,0 +1,42 @@
+# The browser build's page: build/web/ holds index.html, the glue, and the game's kitefight.js,
+# kitefight.wasm and kitefight.data (the one font).
+set(KF_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
+
+set(KF_WEB_FONT "${CMAKE_CURRENT_BINARY_DIR}/web-font/DejaVuSans.ttf")
+file(GLOB_RECURSE KF_WEB_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+     ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/app/*.cpp)
+add_custom_command(
+  OUTPUT "${KF_WEB_FONT}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/web-font"
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-font" "${KF_WEB_FONT}" "${CMAKE_SOURCE_DIR}/game"
+          "${CMAKE_SOURCE_DIR}/engine" "${CMAKE_SOURCE_DIR}/app"
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web-font" ${KF_WEB_TEXT_SOURCES}
+  COMMENT "Cutting the font down to the game's characters"
+  VERBATIM)
+add_custom_target(kf_web_font DEPENDS "${KF_WEB_FONT}")
+
+add_executable(kitefight app/WebMain.cpp)
+target_link_libraries(kitefight PRIVATE kf_app kf_warnings)
+add_dependencies(kitefight kf_web_font)
+set_target_properties(kitefight PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KF_WEB_OUT}" SUFFIX ".js"
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/glue.js")
+target_link_options(kitefight PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=2
+  -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js"
+  "SHELL:--preload-file ${KF_WEB_FONT}@/fonts/DejaVuSans.ttf")
+
+foreach(page index.html)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${KF_WEB_OUT}/${page} COPYONLY)
+endforeach()
+
+# The shims' own check, run under node by web/test/run.
+add_executable(kf_web_shim_check web/test/ShimCheck.cpp)
+target_link_libraries(kf_web_shim_check PRIVATE kf_warnings)
+set_target_properties(kf_web_shim_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" SUFFIX ".js")
+# One file: this toolchain loads a separate .wasm under node with fetch, which takes no file path.
+target_link_options(kf_web_shim_check PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)

@@ -1,0 +1,321 @@
+// The page played in a real browser: headless Chromium in a phone's landscape view, driven with
+// synthetic touches. It starts and stops its own server and browser.
+//
+//   node web/test/browser-test.mjs [--boot level|consent] [--keep DIR]
+//
+// --slowdown N runs the page with the CPU slowed N times (a slow phone) and
+// reports the first frame's time then too.
+// --boot level (the default) opens the first level straight away through the page's developer
+// options; --boot consent plays the player's way in: the consent dialog, the main menu, then the
+// first level. --keep DIR keeps the screenshots there. Environment: KF_CHROMIUM (the browser; else
+// chromium on PATH), KF_WEB_ROOT (the built page; else build/web).
+import { spawn } from 'node:child_process';
+import { accessSync, constants, mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { PNG } from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..', '..');
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 && args[i + 1] ? args[i + 1] : fallback;
+};
+const boot = option('boot', 'level');
+const keep = option('keep', null);
+const slowdown = Number(option('slowdown', '1'));
+const webRoot = resolve(process.env.KF_WEB_ROOT || join(repo, 'build', 'web'));
+
+// A phone held sideways: 844x390 CSS pixels at 3 device pixels each.
+const VIEW = { width: 844, height: 390, scale: 3 };
+// The game's reference frame and where its controls sit in it.
+const REF = { width: 1920, height: 1080 };
+const SPOTS = {
+  objectivePlay: { x: 960, y: 711 },   // PLAY on the level's objective dialog
+  objectivePanel: { x: 960, y: 300 },  // inside that dialog, above its text
+  sky: { x: 1500, y: 40 },
+  stick: { x: 250, y: 828 },           // the on-screen stick's knob at rest, lower left
+  releaseButton: { x: 1350, y: 900 },  // RELEASE, lower right
+  // The player's way in (--boot consent): the consent dialog's accept button, then the menu's play.
+  consentAccept: { x: 960, y: 760 },
+  menuPlay: { x: 960, y: 640 },
+};
+const SAVE_DIR = '/libsdl/kitefight/kitefight';
+
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+
+function findChromium() {
+  if (process.env.KF_CHROMIUM) return process.env.KF_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = join(dir, name);
+      try {
+        accessSync(file, constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set KF_CHROMIUM)');
+}
+
+function startServer() {
+  const server = spawn(process.execPath, [join(repo, 'web', 'serve.mjs'), '--root', webRoot, '--port', '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = new Promise((resolveUrl, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = /serving (\S+)/.exec(text);
+      if (m) resolveUrl(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  return { server, url };
+}
+
+// Reference-frame point to CSS pixels, through the same letterbox the game draws with.
+function toView(spot) {
+  const scale = Math.min(VIEW.width / REF.width, VIEW.height / REF.height);
+  return {
+    x: (VIEW.width - REF.width * scale) / 2 + spot.x * scale,
+    y: (VIEW.height - REF.height * scale) / 2 + spot.y * scale,
+  };
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(cdp, page, spot) {
+  const p = toView(spot);
+  await touch(cdp, 'touchStart', [p]);
+  await page.waitForTimeout(80);
+  await touch(cdp, 'touchEnd', []);
+}
+
+// Two fingers at once: one drags the stick while the other holds a button; the stick's knob
+// leaves its rest while both are down.
+async function dragStickWithSecondFinger(cdp, page, secondSpot) {
+  const from = toView(SPOTS.stick);
+  const second = { ...toView(secondSpot), id: 2 };
+  const rest = (await screenshot(page, '3-stick-rest')).at(SPOTS.stick);
+  await touch(cdp, 'touchStart', [{ ...from, id: 1 }]);
+  let finger = { ...from, id: 1 };
+  for (let i = 1; i <= 10; ++i) {
+    finger = { x: from.x + i * 5, y: from.y - i * 3, id: 1 };
+    await touch(cdp, i === 4 ? 'touchStart' : 'touchMove', i >= 4 ? [finger, second] : [finger]);
+    await page.waitForTimeout(30);
+  }
+  const held = (await screenshot(page, '3-stick-held')).at(SPOTS.stick);
+  await touch(cdp, 'touchEnd', []);
+  return { rest, held };
+}
+
+async function screenshot(page, name) {
+  const png = PNG.read(await page.screenshot(keep ? { path: join(keep, name + '.png') } : {}));
+  const at = (spot) => png.pixel(Math.round(toView(spot).x * VIEW.scale), Math.round(toView(spot).y * VIEW.scale));
+  return { png, at };
+}
+
+async function waitForGame(page, what) {
+  await page.waitForFunction(() => window.Module && Module.kfFirstFrameMs !== undefined, null, { timeout: 30000 });
+  const [ms, runtime] = await page.evaluate(() => [Module.kfFirstFrameMs, Module.kfRuntimeMs]);
+  console.log(`     ${what}: first frame ${ms.toFixed(0)} ms after navigation (main started at ${runtime.toFixed(0)} ms)`);
+  return ms;
+}
+
+async function framesPerSecond(page, ms) {
+  return page.evaluate((ms) => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const step = (now) => {
+      ++frames;
+      if (now - start < ms) requestAnimationFrame(step);
+      else done((frames * 1000) / (now - start));
+    };
+    requestAnimationFrame(step);
+  }), ms);
+}
+
+// The saved files as the page sees them, after the last flush to IndexedDB has finished.
+async function savedFiles(page) {
+  await page.waitForFunction(() => !Module.kfSaves.busy && !Module.kfSaves.again, null, { timeout: 10000 });
+  return page.evaluate((dir) => {
+    const files = {};
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..' || name === '.lock') continue;
+      files[name] = FS.readFile(dir + '/' + name, { encoding: 'utf8' });
+    }
+    return files;
+  }, SAVE_DIR);
+}
+
+const isBlack = ([r, g, b]) => r < 12 && g < 12 && b < 12;
+const isSky = ([r, g, b]) => b > 150 && b > r + 40;
+const near = (a, b, d = 24) => a.every((v, i) => Math.abs(v - b[i]) <= d);
+
+async function main() {
+  if (keep) mkdirSync(keep, { recursive: true });
+  const profile = mkdtempSync(join(tmpdir(), 'kitefight-web-test-'));
+  const { server, url: serverUrl } = startServer();
+  let context;
+  try {
+    const base = await serverUrl;
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: findChromium(),
+      headless: true,
+      // Sound as a phone's browser holds it: only a gesture starts it.
+      ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+      viewport: { width: VIEW.width, height: VIEW.height },
+      deviceScaleFactor: VIEW.scale,
+      isMobile: true,
+      hasTouch: true,
+    });
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    const consoleLines = [];
+    page.on('console', (m) => {
+      consoleLines.push(m.text());
+      if (m.type() === 'error') errors.push(m.text());
+    });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const cdp = await context.newCDPSession(page);
+
+    if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+    const address = boot === 'consent' ? base : base + '?scene=Gameplay&level=0';
+    await page.goto(address);
+    const firstFrame = await waitForGame(page, slowdown > 1 ? `first visit, CPU ${slowdown}x slower` : 'first visit');
+    const silentAtStart = await page.evaluate(
+      () => typeof AL !== 'undefined' && Object.values(AL.contexts || {}).some((c) => c.audioCtx.state !== 'running'));
+    if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.waitForTimeout(1500);
+
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(canvas[0] === VIEW.width * VIEW.scale && canvas[1] === VIEW.height * VIEW.scale,
+          `the canvas fills the view in device pixels (${canvas.join('x')})`);
+    const told = consoleLines.filter((l) => l.includes('sound starts on the first touch')).length;
+    check(silentAtStart ? told === 1 : told === 0, `a silent start is told once (silent: ${silentAtStart}, told ${told}x)`);
+
+    if (boot === 'consent') {
+      // Each tap must change what is drawn; if one does not, SPOTS above has drifted from the layout.
+      const consent = await screenshot(page, '0-consent');
+      await tap(cdp, page, SPOTS.consentAccept);
+      await page.waitForTimeout(1500);
+      const menu = await screenshot(page, '0-menu');
+      check(!near(consent.at(SPOTS.consentAccept), menu.at(SPOTS.consentAccept)), 'accepting consent leaves the dialog');
+      await tap(cdp, page, SPOTS.menuPlay);
+      await page.waitForTimeout(2500);
+    }
+
+    const before = await screenshot(page, '1-objective');
+    check(isBlack(before.png.pixel(5, Math.round(before.png.height / 2))), 'the bars beside the frame are black');
+    check(isSky(before.at(SPOTS.sky)), `the sky is drawn (${before.at(SPOTS.sky)})`);
+    const panel = before.at(SPOTS.objectivePanel);
+    check(!isSky(panel) && panel[2] < 120, `the objective dialog is drawn (${panel})`);
+
+    const sound = await page.evaluate(() => (typeof AL !== 'undefined' ? Object.keys(AL.contexts || {}).length : -1));
+    check(sound > 0, 'the game opened its sound');
+    if (sound > 0 && !silentAtStart) {
+      // This browser let the sound start without a gesture; hold it as a phone's would, so that the
+      // first touch below has to start it.
+      await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+    }
+    await tap(cdp, page, SPOTS.objectivePlay);
+    await page.waitForTimeout(1200);
+    const after = await screenshot(page, '2-level');
+    check(!near(after.at(SPOTS.objectivePanel), panel), `a tap on PLAY starts the level (${after.at(SPOTS.objectivePanel)})`);
+    if (sound > 0) {
+      const states = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+      check(states.every((s) => s === 'running'), `sound runs after the first touch (${states})`);
+    }
+
+    const stick = await dragStickWithSecondFinger(cdp, page, SPOTS.releaseButton);
+    check(!near(stick.rest, stick.held, 12), `a drag moves the stick while a second finger is down (${stick.rest} -> ${stick.held})`);
+    const fps = await framesPerSecond(page, 2000);
+    console.log(`     ${fps.toFixed(1)} frames per second in the level`);
+    // The speed itself is measured, not tested (a loaded machine draws slower); frames must keep coming.
+    check(fps >= 10, 'the level keeps drawing frames');
+
+    // Going to the background pauses the level and the sound; coming back resumes the sound.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    if (sound > 0) {
+      await setHidden(true);
+      await page.waitForTimeout(300);
+      const hiddenStates = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+      check(hiddenStates.every((s) => s === 'suspended'), `the sound stops in the background (${hiddenStates})`);
+      await setHidden(false);
+      await page.waitForTimeout(300);
+      const backStates = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+      check(backStates.every((s) => s === 'running'), `the sound comes back with the page (${backStates})`);
+      // The pause panel dims the level behind it.
+      const paused = (await screenshot(page, '4-after-background')).at(SPOTS.sky);
+      const playing = after.at(SPOTS.sky);
+      check(paused[2] < playing[2] - 40, `going to the background pauses the level (sky ${playing} -> ${paused})`);
+    }
+
+    const saved = await savedFiles(page);
+    check(Object.keys(saved).length > 0, `the game wrote its files (${Object.keys(saved).join(', ')})`);
+    const flushes = await page.evaluate(() => Module.kfSaves.flushes);
+    check(flushes > 0 && (await page.evaluate(() => Module.kfSaves.lastError)) === null,
+          `the writes reached IndexedDB (${flushes} flushes)`);
+
+    // Held upright, the page asks to be turned; the canvas follows the view either way.
+    await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
+    await page.waitForTimeout(400);
+    const upright = await page.evaluate(() => [getComputedStyle(document.getElementById('rotate')).display,
+                                               Module.canvas.width, Module.canvas.height]);
+    check(upright[0] !== 'none', 'held upright, the page asks to turn the phone');
+    check(upright[1] === VIEW.height * VIEW.scale && upright[2] === VIEW.width * VIEW.scale,
+          `the canvas follows the view (${upright[1]}x${upright[2]})`);
+    await page.setViewportSize({ width: VIEW.width, height: VIEW.height });
+    await page.waitForTimeout(400);
+    const sideways = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    check(sideways === 'none', 'sideways, the game shows');
+    check(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight && scrollY === 0),
+          'the page does not scroll');
+
+    await page.reload();
+    await waitForGame(page, 'after a reload');
+    await page.waitForTimeout(500);
+    const reloaded = await savedFiles(page);
+    // A log only grows; any other file may be written again by the new visit, but is there.
+    for (const [name, text] of Object.entries(saved)) {
+      const kept = name in reloaded && (!name.endsWith('.jsonl') || reloaded[name].startsWith(text));
+      check(kept, `${name} is kept across the reload`);
+    }
+    if (boot === 'consent') check('save.fash' in reloaded, 'the save file is kept across the reload');
+
+    check(errors.length === 0, `no errors in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    console.log(`     first frame ${firstFrame.toFixed(0)} ms`);
+  } finally {
+    if (context) await context.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures.length) {
+    console.log(`browser test: ${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('browser test: passed');
+}
+
+main().catch((e) => {
+  console.error('browser test:', e && e.stack ? e.stack : e);
+  process.exit(1);
+});
