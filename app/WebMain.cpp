@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/DevSceneSwitcher.h"
 #include "app/SdlPlatform.h"
 #include "app/SoundOutput.h"
 #include "engine/app/AppServices.h"
@@ -60,7 +59,6 @@ struct RunningGame {
     engine::EngineServices services;
     SoundOutput sound{false};
     FramePresenter presenter;
-    DevSceneSwitcher switcher;
 
     explicit RunningGame(SdlPlatform& platform) : presenter(platform) {}
 };
@@ -120,7 +118,9 @@ int Start(const std::vector<std::string>& args) {
 
     engine::Log::AddSink(&game->terminal);
     const auto lockStatus = game->folderLock.Acquire();
-    if (options.freshData && lockStatus != engine::DataFolderLock::Status::InUse) ForgetGameFiles();
+    if (options.freshData && lockStatus != engine::DataFolderLock::Status::InUse &&
+        lockStatus != engine::DataFolderLock::Status::ReadOnly)
+        ForgetGameFiles();
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();
     engine::Application::ClearQuitRequest();
@@ -133,20 +133,22 @@ int Start(const std::vector<std::string>& args) {
     RunningGame& running = *game->running;
     game->platform.AttachDevices();
 
+    // Every run opens the start-up scene; a developer start only changes where it goes.
     ContentOptions content;
     content.startScene = options.scene;
     content.level = options.level;
-    content.windowed = true;
+    content.deferContentAssets = true;
     const std::string firstScene = InstallContent(running.world, content);
+    if (firstScene.empty()) {
+        std::fprintf(stderr, "kitefight: unknown scene '%s'\n", options.scene.value_or("").c_str());
+        return 2;
+    }
     AdServiceAssetsOf(running.world.assets());
     auto& ads = *running.world.assets().Find<HouseAdSettingsSO>(assets::HouseAdSettings);
     if (options.adFailLoads) ads.failLoads = *options.adFailLoads;
     if (options.adLoadSeconds) ads.loadSeconds = static_cast<float>(*options.adLoadSeconds);
     if (options.adRewardSeconds) ads.rewardSeconds = static_cast<float>(*options.adRewardSeconds);
-    if (!running.world.scenes().LoadSceneNow(firstScene)) {
-        std::fprintf(stderr, "kitefight: unknown scene '%s'\n", firstScene.c_str());
-        return 2;
-    }
+    running.world.scenes().LoadSceneNow(firstScene);
 
     g_game = game.release();
     // 0 frames per second: the browser's own display rate (requestAnimationFrame). The call

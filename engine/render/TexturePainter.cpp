@@ -22,7 +22,7 @@ TexturePainter::TexturePainter(int workers) {
         workers = std::clamp(cores - 1, 1, kMaxWorkers);
     }
     _workers.reserve(static_cast<size_t>(workers));
-    for (int i = 0; i < workers; ++i) _workers.emplace_back([this](std::stop_token stop) { Work(stop); });
+    for (int i = 0; i < workers; ++i) _workers.emplace_back([this] { Work(); });
 }
 
 TexturePainter::~TexturePainter() {
@@ -31,10 +31,10 @@ TexturePainter::~TexturePainter() {
         // Jobs nobody started stay with their textures, which make them on first use.
         std::lock_guard lock(_mutex);
         _queue.clear();
+        _stopping = true;
     }
-    for (std::jthread& worker : _workers) worker.request_stop();
     _wake.notify_all();
-    _workers.clear();  // joins
+    for (std::thread& worker : _workers) worker.join();
 }
 
 void TexturePainter::Prepare(std::span<const Texture* const> textures) {
@@ -80,11 +80,11 @@ void TexturePainter::WaitIdle() {
     _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
 }
 
-void TexturePainter::Work(std::stop_token stop) {
+void TexturePainter::Work() {
     std::unique_lock lock(_mutex);
     while (true) {
-        _wake.wait(lock, stop, [this] { return !_queue.empty(); });
-        if (stop.stop_requested()) return;
+        _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        if (_stopping) return;
         std::shared_ptr<PixelJob> job = std::move(_queue.front());
         _queue.pop_front();
         ++_busy;

@@ -47,14 +47,15 @@ public:
     int workerCount() const { return static_cast<int>(_workers.size()); }
 
 private:
-    void Work(std::stop_token stop);
+    void Work();
 
     std::mutex _mutex;
-    std::condition_variable_any _wake;
+    std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<std::shared_ptr<PixelJob>> _queue;
     int _busy = 0;
-    std::vector<std::jthread> _workers;
+    bool _stopping = false;  // set once, when the painter goes
+    std::vector<std::thread> _workers;
 };
 
 }  // namespace engine

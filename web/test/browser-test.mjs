@@ -154,6 +154,8 @@ async function savedFiles(page) {
     const files = {};
     for (const name of FS.readdir(dir)) {
       if (name === '.' || name === '..' || name === '.lock') continue;
+      // Folders (the picture cache) are not the saved files this test follows.
+      if (FS.isDir(FS.stat(dir + '/' + name).mode)) continue;
       files[name] = FS.readFile(dir + '/' + name, { encoding: 'utf8' });
     }
     return files;
@@ -200,7 +202,9 @@ async function main() {
     const silentAtStart = await page.evaluate(
       () => typeof AL !== 'undefined' && Object.values(AL.contexts || {}).some((c) => c.audioCtx.state !== 'running'));
     if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    await page.waitForTimeout(1500);
+    // Every start goes through the start-up scene and the scene loader (its wait, its 2 s hold and
+    // its fade) before the first scene a player sees.
+    await page.waitForTimeout(boot === 'consent' ? 1500 : 5000);
 
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvas[0] === VIEW.width * VIEW.scale && canvas[1] === VIEW.height * VIEW.scale,

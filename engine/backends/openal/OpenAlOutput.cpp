@@ -11,7 +11,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -77,9 +76,10 @@ struct OpenAlOutput::Impl {
     // for its synthesis: the voice starts, in step with the model, on the first update after.
     // Started with the first such clip.
     std::mutex makerMutex;
-    std::condition_variable_any makerWake;
+    std::condition_variable makerWake;
     std::deque<std::shared_ptr<AudioSampleJob>> makerQueue;
-    std::jthread maker;
+    bool makerStopping = false;
+    std::thread maker;
 
     ~Impl() {
         if (maker.joinable()) {
@@ -87,8 +87,9 @@ struct OpenAlOutput::Impl {
             {
                 std::lock_guard lock(makerMutex);
                 makerQueue.clear();
+                makerStopping = true;
             }
-            maker.request_stop();
+            makerWake.notify_all();
             maker.join();
         }
         if (!context) {
@@ -145,7 +146,12 @@ struct OpenAlOutput::Impl {
     }
 
     void MakeAhead(std::shared_ptr<AudioSampleJob> job) {
-        if (!maker.joinable()) maker = std::jthread([this](std::stop_token stop) { Make(stop); });
+#ifdef __EMSCRIPTEN__
+        // The page has no threads: the samples are made at once.
+        job->TryRun();
+        return;
+#endif
+        if (!maker.joinable()) maker = std::thread([this] { Make(); });
         {
             std::lock_guard lock(makerMutex);
             makerQueue.push_back(std::move(job));
@@ -153,12 +159,13 @@ struct OpenAlOutput::Impl {
         makerWake.notify_one();
     }
 
-    void Make(std::stop_token stop) {
+    void Make() {
         for (;;) {
             std::shared_ptr<AudioSampleJob> job;
             {
                 std::unique_lock lock(makerMutex);
-                if (!makerWake.wait(lock, stop, [this] { return !makerQueue.empty(); })) return;
+                makerWake.wait(lock, [this] { return makerStopping || !makerQueue.empty(); });
+                if (makerStopping) return;
                 job = std::move(makerQueue.front());
                 makerQueue.pop_front();
             }

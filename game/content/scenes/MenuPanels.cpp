@@ -42,7 +42,6 @@ const Color kButtonRed{0.80f, 0.22f, 0.22f, 1.f};
 const Color kLevelFill{0.16f, 0.36f, 0.72f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.6f};
 const Color kFocus{1.f, 0.93f, 0.35f, 1.f};
-const Color kLabelShadowless = Color::White();
 
 constexpr float kRingMargin = 16.f;
 
