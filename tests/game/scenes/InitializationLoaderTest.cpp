@@ -152,9 +152,13 @@ TEST_F(StartupTest, ADeveloperStartSkipsTheQuestionAndGoesToItsScene) {
     developerScene = gameplay;
     assets.dataController->isDataLoaded = true;
     Boot();
-    Run(0.2);
+    // The panel never shows, in any frame before the start-up scene goes with it.
+    for (int frame = 0; frame < 12; ++frame) {
+        EXPECT_FALSE(PanelUp()) << "frame " << frame;
+        Tick();
+    }
     EXPECT_EQ(said, std::vector<std::string>{"load Gameplay with loading screen"});
-    EXPECT_FALSE(consent.panel->activeSelf());
+    EXPECT_FALSE(Loaded("Startup")) << "the start-up scene unloads itself";
 }
 
 struct DeleteCase {
