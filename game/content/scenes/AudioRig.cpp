@@ -26,6 +26,7 @@
 #include "game/content/scenes/GameContent.h"
 #include "game/content/scenes/UiKit.h"
 #include "game/content/sounds/Sounds.h"
+#include "game/content/tables/Palette.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/FloatEventChannelSO.h"
 #include "game/core/GameAssets.h"
@@ -36,6 +37,10 @@ namespace kitefight {
 
 namespace {
 
+using palette::kButtonBlue;
+using palette::kButtonGreen;
+using palette::kPanelBorder;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -43,10 +48,7 @@ namespace ui = uikit;
 namespace P = Pictures;
 
 const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.96f};
-const Color kPanelBorder{1.f, 0.78f, 0.25f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
-const Color kButtonBlue{0.20f, 0.42f, 0.80f, 1.f};
-const Color kButtonGreen{0.20f, 0.62f, 0.32f, 1.f};
 const Color kTrack{0.f, 0.f, 0.f, 0.45f};
 const Color kFill{1.f, 0.78f, 0.25f, 1.f};
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/pictures/Pictures.h"
 #include "game/content/scenes/UiKit.h"
+#include "game/content/tables/Palette.h"
 #include "game/ui/DialogKeys.h"
 
 namespace kitefight {
@@ -16,9 +17,11 @@ namespace P = Pictures;
 namespace ui = uikit;
 
 namespace {
+
+using palette::kGold;
+using palette::kPanelBorder;
+
 const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.96f};
-const Color kPanelBorder{1.f, 0.78f, 0.25f, 1.f};
-const Color kGold{1.f, 0.82f, 0.30f, 1.f};
 const Color kText{0.92f, 0.93f, 0.97f, 1.f};
 const Color kAcceptGreen{0.20f, 0.62f, 0.32f, 1.f};
 const Color kDeclineGrey{0.42f, 0.44f, 0.52f, 1.f};

@@ -11,6 +11,7 @@
 #include "game/content/pictures/PictureName.h"
 #include "game/content/scenes/GameplayParts.h"
 #include "game/content/scenes/UiKit.h"
+#include "game/content/tables/Palette.h"
 #include "game/gameplay/ClearOfKitesPlacement.h"
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/DialogKeys.h"
@@ -28,14 +29,15 @@ namespace ui = uikit;
 
 namespace {
 
+using palette::kButtonBlue;
+using palette::kButtonGreen;
+using palette::kButtonOrange;
+using palette::kGold;
+using palette::kPanelBorder;
+
 const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.94f};
-const Color kPanelBorder{1.f, 0.78f, 0.25f, 1.f};
-const Color kGold{1.f, 0.82f, 0.30f, 1.f};
 const Color kHintFill{1.f, 0.97f, 0.88f, 0.95f};
 const Color kHintText{0.15f, 0.12f, 0.25f, 1.f};
-const Color kButtonGreen{0.20f, 0.62f, 0.32f, 1.f};
-const Color kButtonBlue{0.20f, 0.42f, 0.80f, 1.f};
-const Color kButtonOrange{0.92f, 0.50f, 0.12f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
 
 engine::Sprite* PanelSprite(engine::AssetRegistry& reg, Vector2 size) {

@@ -13,6 +13,7 @@
 #include "game/content/scenes/MenuParts.h"
 #include "game/content/scenes/UiKit.h"
 #include "game/content/tables/MenuTuningSO.h"
+#include "game/content/tables/Palette.h"
 #include "game/menus/EnvironmentSelectionManager.h"
 #include "game/menus/KiteSelectionManager.h"
 #include "game/menus/LevelSelectionManager.h"
@@ -31,13 +32,14 @@ namespace ui = uikit;
 
 namespace {
 
+using palette::kButtonBlue;
+using palette::kButtonGreen;
+using palette::kButtonOrange;
+using palette::kGold;
+using palette::kPanelBorder;
+
 const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.94f};
-const Color kPanelBorder{1.f, 0.78f, 0.25f, 1.f};
-const Color kGold{1.f, 0.82f, 0.30f, 1.f};
 const Color kCardFill{1.f, 0.97f, 0.90f, 0.96f};
-const Color kButtonGreen{0.20f, 0.62f, 0.32f, 1.f};
-const Color kButtonBlue{0.20f, 0.42f, 0.80f, 1.f};
-const Color kButtonOrange{0.92f, 0.50f, 0.12f, 1.f};
 const Color kButtonRed{0.80f, 0.22f, 0.22f, 1.f};
 const Color kLevelFill{0.16f, 0.36f, 0.72f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.6f};

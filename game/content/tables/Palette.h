@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/math/Color.h"
+
+// The colours the game's screens share, so a dialog in the menu and one in a level match.
+namespace kitefight::palette {
+
+inline constexpr engine::Color kPanelBorder{1.f, 0.78f, 0.25f, 1.f};
+inline constexpr engine::Color kGold{1.f, 0.82f, 0.30f, 1.f};
+inline constexpr engine::Color kButtonGreen{0.20f, 0.62f, 0.32f, 1.f};
+inline constexpr engine::Color kButtonBlue{0.20f, 0.42f, 0.80f, 1.f};
+inline constexpr engine::Color kButtonOrange{0.92f, 0.50f, 0.12f, 1.f};
+
+}  // namespace kitefight::palette
