@@ -162,26 +162,38 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    return QuaternionArc(a, b).At(t);
+}
+
+QuaternionArc::QuaternionArc(const Quaternion& a, const Quaternion& b) {
     QuatD p = ToD(a);
-    QuatD q = ToD(b);
+    const QuatD q = ToD(b);
     double d = p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
     // Shorter path: flip the start, so that t == 1 gives b itself (not -b) and compares equal to it.
     if (d < 0.0) {
         p = {-p.x, -p.y, -p.z, -p.w};
         d = -d;
     }
+    _a[0] = p.x, _a[1] = p.y, _a[2] = p.z, _a[3] = p.w;
+    _b[0] = q.x, _b[1] = q.y, _b[2] = q.z, _b[3] = q.w;
+    _linear = d > 1.0 - 1e-12;
+    if (!_linear) {
+        _theta = std::acos(std::min(d, 1.0));
+        _sinTheta = std::sin(_theta);
+    }
+}
+
+Quaternion QuaternionArc::At(float t) const {
     double wa, wb;
-    if (d > 1.0 - 1e-12) {
+    if (_linear) {
         wa = 1.0 - t;
         wb = t;
     } else {
-        double theta = std::acos(std::min(d, 1.0));
-        double s = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        wa = std::sin((1.0 - t) * _theta) / _sinTheta;
+        wb = std::sin(t * _theta) / _sinTheta;
     }
-    return ToF(
-        NormalizedD({p.x * wa + q.x * wb, p.y * wa + q.y * wb, p.z * wa + q.z * wb, p.w * wa + q.w * wb}));
+    return ToF(NormalizedD({_a[0] * wa + _b[0] * wb, _a[1] * wa + _b[1] * wb, _a[2] * wa + _b[2] * wb,
+                            _a[3] * wa + _b[3] * wb}));
 }
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {

@@ -82,4 +82,20 @@ struct Quaternion {
     constexpr Vector3 Right() const { return *this * Vector3::Right(); }
 };
 
+// The arc between two rotations, measured once for many points along it (the steps of a rotation
+// tween): At(t) is exactly SlerpUnclamped(a, b, t), without the arc's cosine and sine each time.
+class QuaternionArc {
+public:
+    QuaternionArc() = default;
+    QuaternionArc(const Quaternion& a, const Quaternion& b);
+    Quaternion At(float t) const;
+
+private:
+    double _a[4] = {0.0, 0.0, 0.0, 1.0};  // the start, flipped onto the shorter path
+    double _b[4] = {0.0, 0.0, 0.0, 1.0};
+    double _theta = 0.0;
+    double _sinTheta = 0.0;
+    bool _linear = true;  // the two are (nearly) the same rotation
+};
+
 }  // namespace engine

@@ -259,6 +259,7 @@ bool TweenService::StartSlot(uint32_t index) {
     }
     if (slot.kind == Kind::LocalRotation || slot.kind == Kind::Rotation) {
         if (slot.relative) slot.endRotation = (slot.startRotation * slot.endRotation).Normalized();
+        slot.arc = QuaternionArc(slot.startRotation, slot.endRotation);
         // The turn of one loop, start to end along the shortest path, as an angle about an axis.
         Quaternion delta = (slot.endRotation * slot.startRotation.Inverse()).Normalized();
         if (delta.w < 0.f) delta = {-delta.x, -delta.y, -delta.z, -delta.w};
@@ -346,10 +347,9 @@ bool TweenService::ApplyAt(uint32_t index, int64_t loop, float fraction) {
             break;
         case Kind::LocalRotation:
         case Kind::Rotation: {
-            Quaternion rotation =
-                eased == 0.f   ? slot.startRotation
-                : eased == 1.f ? slot.endRotation
-                               : Quaternion::SlerpUnclamped(slot.startRotation, slot.endRotation, eased);
+            Quaternion rotation = eased == 0.f   ? slot.startRotation
+                                  : eased == 1.f ? slot.endRotation
+                                                 : slot.arc.At(eased);
             if (repeats != 0.f)
                 rotation = Quaternion::AngleAxis(slot.loopAngle * repeats, slot.loopAxis) * rotation;
             if (slot.kind == Kind::Rotation)

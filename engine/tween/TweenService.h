@@ -116,6 +116,7 @@ private:
         // tween's own value at its previous step.
         TweenValue start, end, change, applied;
         Quaternion startRotation, endRotation;
+        QuaternionArc arc;  // from startRotation to endRotation, once they are known
         // Incremental rotation loops: each loop turns by `loopAngle` degrees about `loopAxis` more.
         Vector3 loopAxis;
         float loopAngle = 0.f;

@@ -23,12 +23,18 @@ void PlayerKiteString::Update() {
     CheckForEnemyKites();
     _lastStart = lineRenderer->GetPosition(0);
     _lastEnd = lineRenderer->GetPosition(1);
+    _lastKite = KitePosition();
     _hasLastString = true;
 }
 
 void PlayerKiteString::DrawString() {
     lineRenderer->SetPosition(0, stringStartPoint->position());
     lineRenderer->SetPosition(1, stringEndPoint->position());
+}
+
+Vector3 PlayerKiteString::KitePosition() const {
+    const engine::Transform* kite = stringEndPoint->parent();
+    return kite ? kite->position() : stringEndPoint->position();
 }
 
 bool PlayerKiteString::CastAlong(Vector3 from, Vector3 to) {
@@ -51,8 +57,10 @@ void PlayerKiteString::CheckForEnemyKites() {
     if (CastAlong(start, end)) return;
 
     // A string that swings fast steps over a thin enemy string between two frames; look along the
-    // strings it passed through on the way, earliest first.
+    // strings it passed through on the way, earliest first. When neither the hand nor the kite moved
+    // (only the kite's spin carried the tie round), the string swept no new sky.
     if (!_hasLastString) return;
+    if (start == _lastStart && KitePosition() == _lastKite) return;
     const float sweep = std::max(Vector3::Distance(_lastEnd, end), Vector3::Distance(_lastStart, start));
     const int casts = std::min(kMaxSweepCasts, static_cast<int>(std::ceil(sweep / kSweepSpacing)));
     for (int i = 1; i < casts; ++i) {

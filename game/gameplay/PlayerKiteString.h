@@ -40,10 +40,13 @@ protected:
 private:
     void DrawString();
     bool CastAlong(engine::Vector3 from, engine::Vector3 to);
+    // The kite the string's end ties on to (the end's parent), or the end itself.
+    engine::Vector3 KitePosition() const;
 
     bool _hasLastString = false;
     engine::Vector3 _lastStart{};
     engine::Vector3 _lastEnd{};
+    engine::Vector3 _lastKite{};  // where the kite the string ties on to stood
 };
 
 }  // namespace kitefight

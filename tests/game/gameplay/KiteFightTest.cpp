@@ -292,5 +292,19 @@ TEST_F(KiteFightTest, AStringThatStaysClearOfEnemiesStartsNothing) {
     EXPECT_EQ(manager->enemyKite, nullptr);
 }
 
+// The string's sweep between frames follows the hand and the kite: the kite's spin alone, carrying
+// the tie round the kite, sweeps no new sky and casts nothing between the two strings.
+TEST_F(KiteFightTest, TheKitesSpinAloneSweepsNothingBetweenFrames) {
+    const float length = Length();
+    string->stringEndPoint->SetLocalPosition({0.f, -1.5f, 0.f});  // tied below the kite's centre
+    // Across x at half the string's length, between where the string passes before and after the spin.
+    PlaceEnemy({5.f, 0.f, length * 0.5f}, {-5.f, 0.f, length * 0.5f});
+    Tick();
+    ASSERT_FALSE(string->isPeechaStarted);
+    kite->transform().SetLocalEulerAngles({0.f, 0.f, 180.f});  // the tie now above the centre
+    Tick();
+    EXPECT_FALSE(string->isPeechaStarted);
+}
+
 }  // namespace
 }  // namespace kitefight::gameplaytest
