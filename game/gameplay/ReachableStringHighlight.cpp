@@ -1,5 +1,6 @@
 #include "game/gameplay/ReachableStringHighlight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +20,11 @@ constexpr float kDegrees = 180.f / 3.14159265f;
 }
 
 bool ReachableStringHighlight::CanReach(Vector3 hand, float length, Vector3 a, Vector3 b) {
+    // A string whose nearest point lies beyond the length is out of reach whatever the angles.
+    const Vector3 ab = b - a;
+    const float abLength2 = Vector3::Dot(ab, ab);
+    const float t = abLength2 > 0.f ? std::clamp(Vector3::Dot(hand - a, ab) / abLength2, 0.f, 1.f) : 0.f;
+    if (Vector3::Distance(a + ab * t, hand) > length) return false;
     for (int i = 0; i <= kSamples; ++i) {
         const Vector3 d = Vector3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(kSamples)) - hand;
         if (d.Magnitude() > length) continue;
@@ -37,6 +43,9 @@ void ReachableStringHighlight::Update() {
     const Vector3 hand = playerString->stringStartPoint->position();
     const float length = Vector3::Distance(hand, playerString->stringEndPoint->position());
     const bool searching = playerString->enabled() && !playerString->isPeechaStarted;
+    // Out of the search (a fight, a cut string) every string is plain: set once, not every frame.
+    if (!searching && !_searching) return;
+    _searching = searching;
     for (const auto& root : gameObject().scene()->roots()) {
         auto* enemy = root->activeInHierarchy() ? root->GetComponent<EnemyKiteString>() : nullptr;
         if (enemy == nullptr || enemy->lineRenderer == nullptr || enemy->col == nullptr) continue;

@@ -30,6 +30,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool _searching = true;  // the last frame marked strings (so a frame out of the search resets them)
 };
 
 }  // namespace kitefight
