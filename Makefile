@@ -3,7 +3,7 @@
 #   make run   [ARGS="--scene Gameplay --level 0"]   build and play in a window
 #   make headless [ARGS="--script tests/e2e/x.json"] build and run without window or sound
 #   make test  [WERROR=1] [TEST_ARGS="-R Tween"]     build and run every test
-#   make bench [ARGS="--benchmark_filter=Tween"]     build release and run the benchmarks
+#   make bench [ARGS="--benchmark_filter=Tween"]     build release, run the benchmarks, print the figures
 #   make contact-sheet [OUT=sheet.png]               paint every picture onto one PNG to look at
 #   make stress [KILLS=5000]                         kill a saving game many more times than make test
 #   make fuzz [SECONDS=60]                           build the fuzz preset (clang) and run each fuzzer
@@ -36,10 +36,12 @@ CMAKE ?= cmake
 CTEST ?= ctest
 CLANG_FORMAT ?= clang-format
 CLANG_FORMAT_MAJOR := 14
+PYTHON ?= python3
 
 BUILD_ROOT := build
 GAME_BIN = $(BUILD_ROOT)/$(PRESET)/kitefight
 BENCH_BIN = $(BUILD_ROOT)/$(BENCH_PRESET)/bench/kitefight_bench
+BENCH_JSON = $(BUILD_ROOT)/$(BENCH_PRESET)/bench.json
 CONTACT_SHEET_BIN = $(BUILD_ROOT)/$(PRESET)/kitefight_contact_sheet
 OUT ?= $(BUILD_ROOT)/$(PRESET)/contact-sheet.png
 
@@ -91,9 +93,15 @@ test: deps
 	@$(call link-compile-commands,$(PRESET))
 	$(CTEST) --preset $(PRESET) -j $(JOBS) $(TEST_ARGS)
 
+# The results are written to BENCH_JSON as well, and scripts/bench-report prints the table of the
+# figures among them (with a --benchmark_filter in ARGS, of those that ran). Listing the benchmarks
+# writes an empty file and no table; an --benchmark_out of ARGS' own takes the results elsewhere.
 bench: deps
 	$(call configure-and-build,$(BENCH_PRESET),kitefight_bench)
-	$(BENCH_BIN) $(ARGS)
+	rm -f $(BENCH_JSON)
+	$(BENCH_BIN) --benchmark_out=$(BENCH_JSON) --benchmark_out_format=json $(ARGS)
+	@if [ -s $(BENCH_JSON) ]; then echo; $(PYTHON) scripts/bench-report --bench $(BENCH_BIN) \
+		--game $(BUILD_ROOT)/$(BENCH_PRESET)/kitefight $(BENCH_JSON); fi
 
 # The file name is passed as one argument, after ./ when it could read as an option.
 contact-sheet: deps
