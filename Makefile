@@ -11,7 +11,7 @@
 #   make soak [LEVELS=1000]                          autoplay LEVELS levels headless; fail on creep
 #   make web                                         build the browser page into build/web/
 #   make web-serve [WEB_ADDR=0.0.0.0] [WEB_PORT=8080] serve build/web/ (a phone on the same network)
-#   make test-web [WEB_TEST_ARGS="--boot consent"]   build the page and play it in headless Chromium
+#   make test-web [WEB_TEST_ARGS="--boot level"]     build the page and play it in headless Chromium
 #   make build | clean | format | format-check | deps | help
 #
 # Variables: PRESET (debug, release, asan, asan-release, ci; default debug), ARGS, WERROR (1 = warnings
@@ -175,7 +175,8 @@ web:
 web-serve: web
 	node web/serve.mjs --root $(BUILD_ROOT)/web --host $(WEB_ADDR) --port $(WEB_PORT)
 
-# WEB_TEST_ARGS="--boot consent" plays the player's way in; "--keep DIR" keeps the screenshots.
+# The test plays the way in through consent and the menu; WEB_TEST_ARGS="--boot level" starts in
+# the level, "--keep DIR" keeps the screenshots.
 WEB_TEST_ARGS ?=
 test-web: web
 	bash web/test/run $(WEB_TEST_ARGS)

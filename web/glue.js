@@ -22,15 +22,24 @@ Module.canvas = Module.canvas || document.getElementById('canvas');
 // Saves: IndexedDB mounted before main, so the game reads what an earlier visit wrote. Every
 // write the game finishes asks for a flush; one flush runs at a time and a request made during
 // one runs another after it, so the last write always reaches the database.
-const kfSaves = { busy: false, again: false, flushes: 0, lastError: null };
+// A flush that fails (a file renamed while it was being copied, for one) is tried again, a few times,
+// so a failed copy never stays the last one.
+const kfSaves = { busy: false, again: false, flushes: 0, lastError: null, retries: 0 };
 function kfFlush() {
   if (kfSaves.busy) { kfSaves.again = true; return; }
   kfSaves.busy = true;
   kfSaves.again = false;
   FS.syncfs(false, function (err) {
     kfSaves.busy = false;
-    if (err) { kfSaves.lastError = String(err); console.warn('kitefight: saving to IndexedDB failed:', err); }
-    else kfSaves.flushes++;
+    if (err) {
+      kfSaves.lastError = String(err);
+      if (kfSaves.retries++ < 3) kfSaves.again = true;
+      else console.warn('kitefight: saving to IndexedDB failed:', err);
+    } else {
+      kfSaves.flushes++;
+      kfSaves.lastError = null;
+      kfSaves.retries = 0;
+    }
     if (kfSaves.again) kfFlush();
   });
 }

@@ -5,9 +5,9 @@
 //
 // --slowdown N runs the page with the CPU slowed N times (a slow phone) and
 // reports the first frame's time then too.
-// --boot level (the default) opens the first level straight away through the page's developer
-// options; --boot consent plays the player's way in: the consent dialog, the main menu, then the
-// first level. --keep DIR keeps the screenshots there. Environment: KF_CHROMIUM (the browser; else
+// --boot consent (the default) plays the player's way in: the consent dialog, the main menu's path
+// (Play, the kite, the string, the sky, the level), then the first level; --boot level opens the
+// first level straight away through the page's developer options. --keep DIR keeps the screenshots there. Environment: KF_CHROMIUM (the browser; else
 // chromium on PATH), KF_WEB_ROOT (the built page; else build/web).
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, mkdirSync, rmSync } from 'node:fs';
@@ -24,7 +24,7 @@ const option = (name, fallback) => {
   const i = args.indexOf('--' + name);
   return i >= 0 && args[i + 1] ? args[i + 1] : fallback;
 };
-const boot = option('boot', 'level');
+const boot = option('boot', 'consent');
 const keep = option('keep', null);
 const slowdown = Number(option('slowdown', '1'));
 const webRoot = resolve(process.env.KF_WEB_ROOT || join(repo, 'build', 'web'));
@@ -39,9 +39,14 @@ const SPOTS = {
   sky: { x: 1500, y: 40 },
   stick: { x: 250, y: 828 },           // the on-screen stick's knob at rest, lower left
   releaseButton: { x: 1350, y: 900 },  // RELEASE, lower right
-  // The player's way in (--boot consent): the consent dialog's accept button, then the menu's play.
-  consentAccept: { x: 960, y: 760 },
-  menuPlay: { x: 960, y: 640 },
+  // The player's way in (--boot consent): the consent dialog's accept button, then the menu's path
+  // into level 1: Play, the kite's and the string's Select, the first sky, the first level.
+  consentAccept: { x: 1180, y: 840 },
+  menuPlay: { x: 960, y: 580 },
+  selectKite: { x: 960, y: 935 },
+  selectReel: { x: 960, y: 935 },
+  firstSky: { x: 660, y: 400 },
+  firstLevel: { x: 380, y: 480 },
 };
 const SAVE_DIR = '/libsdl/kitefight/kitefight';
 
@@ -196,7 +201,8 @@ async function main() {
     const cdp = await context.newCDPSession(page);
 
     if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-    const address = boot === 'consent' ? base : base + '?scene=Gameplay&level=0';
+    // A fixed seed keeps the menu's rate-us invitation (a roll) from covering the path.
+    const address = boot === 'consent' ? base + '?seed=7' : base + '?scene=Gameplay&level=0';
     await page.goto(address);
     const firstFrame = await waitForGame(page, slowdown > 1 ? `first visit, CPU ${slowdown}x slower` : 'first visit');
     const silentAtStart = await page.evaluate(
@@ -216,11 +222,20 @@ async function main() {
       // Each tap must change what is drawn; if one does not, SPOTS above has drifted from the layout.
       const consent = await screenshot(page, '0-consent');
       await tap(cdp, page, SPOTS.consentAccept);
-      await page.waitForTimeout(1500);
+      await page.waitForTimeout(5000);  // the loader's wait, hold and fade into the menu
       const menu = await screenshot(page, '0-menu');
       check(!near(consent.at(SPOTS.consentAccept), menu.at(SPOTS.consentAccept)), 'accepting consent leaves the dialog');
-      await tap(cdp, page, SPOTS.menuPlay);
-      await page.waitForTimeout(2500);
+      // The menu's panels slide in and pop their buttons before they take a tap.
+      for (const [spot, wait] of [['menuPlay', 2500], ['selectKite', 2500], ['selectReel', 1600],
+                                  ['firstSky', 1600], ['firstLevel', 5500]]) {
+        // The next panel's Select sits where the kite's was: the card above it shows the change.
+        const probe = spot === 'selectKite' ? { x: 960, y: 450 } : SPOTS[spot];
+        const shown = await screenshot(page, `0-before-${spot}`);
+        await tap(cdp, page, SPOTS[spot]);
+        await page.waitForTimeout(wait);
+        const next = await screenshot(page, `0-after-${spot}`);
+        check(!near(shown.at(probe), next.at(probe)), `the menu's ${spot} tap is answered`);
+      }
     }
 
     const before = await screenshot(page, '1-objective');
@@ -276,8 +291,9 @@ async function main() {
     const saved = await savedFiles(page);
     check(Object.keys(saved).length > 0, `the game wrote its files (${Object.keys(saved).join(', ')})`);
     const flushes = await page.evaluate(() => Module.kfSaves.flushes);
-    check(flushes > 0 && (await page.evaluate(() => Module.kfSaves.lastError)) === null,
-          `the writes reached IndexedDB (${flushes} flushes)`);
+    const flushError = await page.evaluate(() => Module.kfSaves.lastError);
+    check(flushes > 0 && flushError === null,
+          `the writes reached IndexedDB (${flushes} flushes${flushError ? `, error: ${flushError}` : ''})`);
 
     // Held upright, the page asks to be turned; the canvas follows the view either way.
     await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
