@@ -53,7 +53,7 @@ else
 WERROR_FLAG :=
 endif
 
-SOURCE_DIRS := app engine game tests bench tools
+SOURCE_DIRS := app engine game tests bench tools web
 
 # configure-and-build PRESET [TARGET]
 # The inner build runs its own make with its own job count, so this make's flags (and its

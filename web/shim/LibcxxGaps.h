@@ -33,10 +33,12 @@ std::from_chars_result FromCharsFloat(const char* first, const char* last, T& va
 
 namespace std {
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-    return kf_libcxx_gaps::FromCharsFloat(first, last, value, [](const char* s, char** e) { return std::strtof(s, e); });
+    return kf_libcxx_gaps::FromCharsFloat(first, last, value,
+                                          [](const char* s, char** e) { return std::strtof(s, e); });
 }
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-    return kf_libcxx_gaps::FromCharsFloat(first, last, value, [](const char* s, char** e) { return std::strtod(s, e); });
+    return kf_libcxx_gaps::FromCharsFloat(first, last, value,
+                                          [](const char* s, char** e) { return std::strtod(s, e); });
 }
 }  // namespace std
 #endif
