@@ -165,6 +165,18 @@ mode_t TypeAt(int folder, const std::string& leaf) {
     return info.st_mode & S_IFMT;
 }
 
+// Why a write to `name` cannot begin, or empty once `where` holds the file's folder (reached without
+// links, missing sub-folders made) and no folder stands at the name. `writesOff` says why writes are
+// off, or is empty.
+std::string WriteTarget(std::string_view name, const std::string& writesOff, Location& where) {
+    if (DataFolder::root().empty()) return kNoRoot;
+    if (!writesOff.empty()) return writesOff;
+    std::string cause;
+    if (!Locate(name, true, where, cause)) return cause;
+    if (TypeAt(where.folder.get(), where.leaf) == S_IFDIR) return kIsFolder;
+    return {};
+}
+
 bool WriteAll(int fd, std::string_view text, std::string& cause) {
     const char* data = text.data();
     size_t left = text.size();
@@ -348,12 +360,10 @@ bool DataFolder::Stage(std::string_view name, std::string_view text, StagedFile&
         std::string message = fmt::format("Failed to write data file \"{}\": {}", name, cause);
         return Fail(reason, std::move(cause), std::move(message));
     };
-    if (_root.empty()) return fail(kNoRoot);
-    if (!_writesOff.empty()) return fail(_writesOff);
     Location where;
+    if (std::string cause = WriteTarget(name, _writesOff, where); !cause.empty())
+        return fail(std::move(cause));
     std::string cause;
-    if (!Locate(name, true, where, cause)) return fail(cause);
-    if (TypeAt(where.folder.get(), where.leaf) == S_IFDIR) return fail(kIsFolder);
 
     // Exclusive creation of a fresh name: nothing planted beforehand (a link, another game's file)
     // is ever opened.
@@ -399,12 +409,10 @@ bool DataFolder::AppendText(std::string_view name, std::string_view text, std::s
         std::string message = fmt::format("Failed to append to data file \"{}\": {}", name, cause);
         return Fail(reason, std::move(cause), std::move(message));
     };
-    if (_root.empty()) return fail(kNoRoot);
-    if (!_writesOff.empty()) return fail(_writesOff);
     Location where;
+    if (std::string cause = WriteTarget(name, _writesOff, where); !cause.empty())
+        return fail(std::move(cause));
     std::string cause;
-    if (!Locate(name, true, where, cause)) return fail(cause);
-    if (TypeAt(where.folder.get(), where.leaf) == S_IFDIR) return fail(kIsFolder);
     Fd file(::openat(where.folder.get(), where.leaf.c_str(),
                      O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!file.ok()) return fail(OpenCause(errno));

@@ -65,23 +65,13 @@ AudioCueSO& Cue(engine::AssetRegistry& reg, const char* name, engine::AudioClip*
     return cue;
 }
 
-engine::Sprite* PanelSprite(engine::AssetRegistry& reg, Vector2 size) {
-    return P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), 36.f, kPanelFill, kPanelBorder,
-                    5.f);
-}
-
-engine::Sprite* ButtonSprite(engine::AssetRegistry& reg, Vector2 size, Color fill) {
-    return P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), size.y * 0.5f, fill,
-                    Color{1.f, 1.f, 1.f, 0.9f}, 4.f);
-}
-
 // A dimmed full-screen panel that takes every touch, with a dialog box in its middle.
 GameObject& DialogPanel(engine::AssetRegistry& reg, GameObject& canvas, const char* panelName,
                         const char* dialogName, Vector2 size, const char* title, GameObject*& dialog) {
     GameObject& panel = ui::Fill(canvas, panelName);
     ui::Picture(panel, nullptr, kDim);
     dialog = &ui::Node(panel, dialogName, ui::kCentre, {0.f, 0.f}, size);
-    ui::Picture(*dialog, PanelSprite(reg, size));
+    ui::Picture(*dialog, ui::PanelPicture(reg, size, kPanelFill));
     ui::Label(*dialog, std::string(dialogName) + "Title", title, ui::kTop, {0.f, 80.f}, {size.x - 80.f, 80.f},
               56.f, Color::White(), true)
         .raycastTarget = false;
@@ -196,8 +186,8 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
     AudioCueSO* click = &reg.Get<AudioCueSO>(assets::ClickSFX);
 
     parts.openButton =
-        &ui::Button(canvas, "JukeboxButton", ButtonSprite(reg, {320.f, 110.f}, kButtonBlue), openButtonAnchor,
-                    openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
+        &ui::Button(canvas, "JukeboxButton", ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue),
+                    openButtonAnchor, openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
 
     GameObject* dialog = nullptr;
     const Vector2 size{900.f, 820.f};
@@ -217,12 +207,12 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
     for (const Track& track : tracks) {
         AudioCueSO* cue = &reg.Get<AudioCueSO>(track.cue);
         parts.trackButtons.push_back(&ui::Button(
-            *dialog, track.button, ButtonSprite(reg, {620.f, 110.f}, kButtonGreen), ui::kCentre, {0.f, y},
+            *dialog, track.button, ui::PillPicture(reg, {620.f, 110.f}, kButtonGreen), ui::kCentre, {0.f, y},
             {620.f, 110.f}, [player, cue] { player->PlayMusic(cue); }, nullptr, track.caption, 44.f));
         y += 135.f;
     }
     parts.closeButton =
-        &ui::Button(*dialog, "JukeboxCloseButton", ButtonSprite(reg, {320.f, 100.f}, kButtonBlue),
+        &ui::Button(*dialog, "JukeboxCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
                     ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
 
     auto& jukebox = canvas.AddComponent<Jukebox>();
@@ -259,8 +249,8 @@ VolumeDialogParts BuildVolumeDialog(GameObject& canvas, engine::AssetRegistry& r
     parts.musicSlider = &VolumeSlider(*dialog, "MusicVolumeSlider", "Music", -50.f);
     parts.sfxSlider = &VolumeSlider(*dialog, "SFXVolumeSlider", "Effects", 70.f);
     parts.closeButton =
-        &ui::Button(*dialog, "VolumeCloseButton", ButtonSprite(reg, {320.f, 100.f}, kButtonBlue), ui::kBottom,
-                    {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Done", 42.f);
+        &ui::Button(*dialog, "VolumeCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
+                    ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Done", 42.f);
 
     auto& settings = canvas.AddComponent<VolumeSettings>();
     settings.dataController = &reg.Get<DataControllerSO>(assets::DataController);
@@ -284,7 +274,7 @@ engine::Button& BuildVolumeButton(GameObject& parent, engine::AssetRegistry& reg
                                   Vector2 position, Vector2 size) {
     VolumeSettings* settings = dialog.settings;
     return ui::Button(
-        parent, name, ButtonSprite(reg, size, kButtonBlue), anchor, position, size,
+        parent, name, ui::PillPicture(reg, size, kButtonBlue), anchor, position, size,
         [settings] { settings->Show(); }, nullptr, "Sound", 44.f);
 }
 

@@ -40,16 +40,6 @@ const Color kHintFill{1.f, 0.97f, 0.88f, 0.95f};
 const Color kHintText{0.15f, 0.12f, 0.25f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
 
-engine::Sprite* PanelSprite(engine::AssetRegistry& reg, Vector2 size) {
-    return P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), 36.f, kPanelFill, kPanelBorder,
-                    5.f);
-}
-
-engine::Sprite* ButtonSprite(engine::AssetRegistry& reg, Vector2 size, Color fill) {
-    return P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), size.y * 0.5f, fill,
-                    Color{1.f, 1.f, 1.f, 0.9f}, 4.f);
-}
-
 // A hint: a rounded panel with one sentence, hidden until its turn.
 GameObject& Hint(engine::AssetRegistry& reg, GameObject& parent, std::string name, std::string text,
                  Vector2 anchor, Vector2 position, Vector2 size) {
@@ -92,7 +82,7 @@ DimmedPanelParts DimmedPanel(engine::AssetRegistry& reg, GameObject& canvas, con
     GameObject& root = ui::Fill(canvas, name);
     ui::Picture(root, nullptr, kDim);
     GameObject& box = ui::Node(root, name + "Box", ui::kCentre, {0.f, 90.f}, size);
-    ui::Picture(box, PanelSprite(reg, size));
+    ui::Picture(box, ui::PanelPicture(reg, size, kPanelFill));
     ui::Label(box, name + "Heading", heading, ui::kTop, {0.f, 90.f}, {size.x - 80.f, 100.f}, 76.f, kGold,
               true);
     root.SetActive(false);
@@ -102,7 +92,7 @@ DimmedPanelParts DimmedPanel(engine::AssetRegistry& reg, GameObject& canvas, con
 engine::Button& PanelButton(engine::AssetRegistry& reg, GameObject& box, const char* name,
                             const char* caption, P::Icon icon, Color fill, Vector2 position) {
     const Vector2 size{330.f, 110.f};
-    return ui::Button(box, name, ButtonSprite(reg, size, fill), ui::kBottom, position, size, {},
+    return ui::Button(box, name, ui::PillPicture(reg, size, fill), ui::kBottom, position, size, {},
                       P::IconPicture(reg, icon, 96), caption, 44.f);
 }
 
@@ -138,7 +128,7 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
     hud.pauseOnFocusLoss = &gameplayUI.AddComponent<PauseOnFocusLoss>();
 
     GameObject& counter = ui::Node(gameplayUI, "KiteCounter", ui::kTopLeft, {200.f, 100.f}, {320.f, 120.f});
-    ui::Picture(counter, PanelSprite(reg, {320.f, 120.f})).raycastTarget = false;
+    ui::Picture(counter, ui::PanelPicture(reg, {320.f, 120.f}, kPanelFill)).raycastTarget = false;
     GameObject& counterIcon = ui::Node(counter, "KiteCounterIcon", ui::kCentre, {-90.f, 0.f}, {90.f, 90.f});
     ui::Picture(counterIcon, assets.counterIcon).raycastTarget = false;
     hud.remainingEnemiesText = &ui::Label(counter, "RemainingEnemiesText", "0/0", ui::kCentre, {40.f, 0.f},
@@ -208,7 +198,7 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
     // The scissor hint stays until the player closes it; its button belongs to the hint alone.
     const Vector2 okSize{160.f, 70.f};
     scissor.AddComponent<DialogKeys>().submit = &ui::Button(
-        scissor, "ScissorHintOkButton", ButtonSprite(reg, okSize, kButtonGreen), ui::kBottomRight,
+        scissor, "ScissorHintOkButton", ui::PillPicture(reg, okSize, kButtonGreen), ui::kBottomRight,
         {-100.f, -10.f}, okSize, [&scissor] { scissor.SetActive(false); }, nullptr, "OK", 36.f);
 
     GameObject& hand = ui::Node(canvas, "Imgaehand", ui::kBottomLeft, {380.f, -360.f}, {150.f, 150.f});
@@ -224,14 +214,14 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
 
     // The objective dialog, grown in at start.
     GameObject& dialog = ui::Node(canvas, "ObjectiveDialog", ui::kCentre, {0.f, 0.f}, {980.f, 560.f});
-    ui::Picture(dialog, PanelSprite(reg, {980.f, 560.f}));
+    ui::Picture(dialog, ui::PanelPicture(reg, {980.f, 560.f}, kPanelFill));
     panels.levelNumText = &ui::Label(dialog, "LevelNumText", "Level 1", ui::kTop, {0.f, 90.f}, {900.f, 110.f},
                                      84.f, kGold, true);
     panels.objectiveText =
         &ui::Label(dialog, "ObjectiveText", "", ui::kCentre, {0.f, -10.f}, {880.f, 140.f}, 50.f);
     const Vector2 playSize{360.f, 120.f};
     panels.play =
-        &ui::Button(dialog, "PlayButton", ButtonSprite(reg, playSize, kButtonGreen), ui::kBottom,
+        &ui::Button(dialog, "PlayButton", ui::PillPicture(reg, playSize, kButtonGreen), ui::kBottom,
                     {0.f, -110.f}, playSize, {}, P::IconPicture(reg, P::Icon::Play, 96), "PLAY", 52.f);
     auto& objectiveKeys = dialog.AddComponent<DialogKeys>();
     objectiveKeys.submit = panels.play;

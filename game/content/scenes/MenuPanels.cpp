@@ -47,16 +47,6 @@ const Color kFocus{1.f, 0.93f, 0.35f, 1.f};
 
 constexpr float kRingMargin = 16.f;
 
-engine::Sprite* PanelSprite(engine::AssetRegistry& reg, Vector2 size) {
-    return P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), 36.f, kPanelFill, kPanelBorder,
-                    5.f);
-}
-
-engine::Sprite* PillSprite(engine::AssetRegistry& reg, Vector2 size, Color fill) {
-    return P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), size.y * 0.5f, fill,
-                    Color{1.f, 1.f, 1.f, 0.9f}, 4.f);
-}
-
 // A panel of the menu path: a full-frame rectangle centred on the canvas, with its group fader, its
 // animation and its focus ring (hidden until the panel first shows it).
 MenuPanel Panel(GameObject& canvas, const std::string& name, const MenuAssets& assets) {
@@ -90,7 +80,7 @@ engine::Button& PillButton(engine::AssetRegistry& reg, MenuFocus& focus, GameObj
                            const char* caption, std::optional<P::Icon> icon, Color fill, Vector2 anchor,
                            Vector2 position, Vector2 size, float captionSize) {
     engine::Button& button =
-        ui::Button(parent, name, PillSprite(reg, size, fill), anchor, position, size, {},
+        ui::Button(parent, name, ui::PillPicture(reg, size, fill), anchor, position, size, {},
                    icon ? P::IconPicture(reg, *icon, 96) : nullptr, caption, captionSize);
     Focusable(focus, reg, button, size.y * 0.5f);
     return button;
@@ -200,7 +190,7 @@ MenuDialog Dialog(engine::AssetRegistry& reg, GameObject& canvas, const std::str
     d.panel = &panel;
     const Vector2 size{1040.f, 560.f};
     GameObject& box = ui::Node(panel, name + "Dialog", ui::kCentre, {0.f, 0.f}, size);
-    ui::Picture(box, PanelSprite(reg, size));
+    ui::Picture(box, ui::PanelPicture(reg, size, kPanelFill));
     ui::Label(box, name + "Heading", heading, ui::kTop, {0.f, 95.f}, {size.x - 100.f, 110.f}, 70.f, kGold,
               true);
     ui::Label(box, name + "Message", message, ui::kCentre, {0.f, -30.f}, {size.x - 120.f, 140.f}, 46.f);

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/pictures/PictureName.h"
+#include "game/content/pictures/Pictures.h"
+#include "game/content/tables/Palette.h"
 
 namespace kitefight::uikit {
 
@@ -51,6 +53,16 @@ engine::Text& Label(engine::GameObject& parent, std::string name, std::string te
     label.bold = bold;
     label.alignment = align;
     return label;
+}
+
+engine::Sprite* PanelPicture(engine::AssetRegistry& registry, engine::Vector2 size, engine::Color fill) {
+    return Pictures::Panel(registry, static_cast<int>(size.x), static_cast<int>(size.y), 36.f, fill,
+                           palette::kPanelBorder, 5.f);
+}
+
+engine::Sprite* PillPicture(engine::AssetRegistry& registry, engine::Vector2 size, engine::Color fill) {
+    return Pictures::Panel(registry, static_cast<int>(size.x), static_cast<int>(size.y), size.y * 0.5f, fill,
+                           engine::Color{1.f, 1.f, 1.f, 0.9f}, 4.f);
 }
 
 engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background,

@@ -42,6 +42,10 @@ engine::Text& Label(engine::GameObject& parent, std::string name, std::string te
                     engine::Vector2 position, engine::Vector2 size, float fontSize,
                     engine::Color color = engine::Color::White(), bool bold = false,
                     engine::TextAlign align = engine::TextAlign::Center);
+// A rounded panel with the gold border of the game's dialogs, filled with `fill`.
+engine::Sprite* PanelPicture(engine::AssetRegistry& registry, engine::Vector2 size, engine::Color fill);
+// A pill-shaped button face in `fill` with a white rim.
+engine::Sprite* PillPicture(engine::AssetRegistry& registry, engine::Vector2 size, engine::Color fill);
 // A clickable button with a background picture, an optional icon and an optional caption. An empty
 // `onClick` adds no handler (the scene's wiring adds it later).
 engine::Button& Button(engine::GameObject& parent, std::string name, engine::Sprite* background,
