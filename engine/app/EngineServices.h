@@ -28,6 +28,8 @@
 //                                                                         the test's own)
 //   app         Application (static)          the app; the backend sets   Application::Reset()
 //                                             the URL handler
+//   pictures    TexturePainter::Current()     the app's frame presenter   a TexturePainter of its own
+//               (null without a screen)       when there is a window      (the first made is current)
 //
 // EngineServices below holds the services that are objects; the app makes it right after its World
 // and lets it go first. Tests take every service fresh at once from tests/support/FreshServices.h.
