@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Connection.h"
@@ -101,7 +104,13 @@ private:
     int32_t _updateList = -1;
     uint32_t _updateSlot = 0;
     uint32_t _startSlot = 0;
+    // Its type's component_detail::TypeIndex, set as it is added to an object.
+    uint32_t _typeIndex = kUnknownType;
     mutable std::vector<KeptConnection> _connections;
+
+    static constexpr uint32_t kUnknownType = ~uint32_t{0};
+    template <typename T>
+    friend T* ComponentCast(Component* component);
 };
 
 }  // namespace engine
@@ -112,3 +121,37 @@ template <typename T>
 T* engine::Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
+
+namespace engine {
+
+namespace component_detail {
+// For one cast target: what the cast gave for each component type index (0 not tried yet, 1 a T,
+// 2 not a T). Scene objects live on the main thread, so it needs no lock.
+template <typename T>
+std::vector<uint8_t>& CastMemo() {
+    static std::vector<uint8_t> memo;
+    return memo;
+}
+}  // namespace component_detail
+
+// Whether a component converts to T depends on its type alone, so each pair is worked out by
+// dynamic_cast once; the walks that test every component of many objects (the canvas, GetComponent)
+// then cost a table look-up a component instead of a search of the type's bases.
+template <typename T>
+T* ComponentCast(Component* component) {
+    if (component == nullptr) return nullptr;
+    const uint32_t type = component->_typeIndex;
+    if (type == Component::kUnknownType) return dynamic_cast<T*>(component);
+    std::vector<uint8_t>& memo = component_detail::CastMemo<std::remove_cv_t<T>>();
+    if (type >= memo.size()) memo.resize(std::max<size_t>({type + 1u, memo.size() * 2u, 64u}), 0);
+    uint8_t& known = memo[type];
+    if (known == 2) return nullptr;
+    if constexpr (requires { static_cast<T*>(std::declval<Component*>()); }) {
+        if (known == 1) return static_cast<T*>(component);
+    }
+    T* typed = dynamic_cast<T*>(component);
+    known = typed != nullptr ? 1 : 2;
+    return typed;
+}
+
+}  // namespace engine

@@ -46,6 +46,15 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+uint32_t component_detail::NewTypeIndex() {
+    static uint32_t next = 0;
+    return next++;
+}
+
+void GameObject::SetComponentType(Component& component, uint32_t typeIndex) {
+    component._typeIndex = typeIndex;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;

@@ -15,6 +15,21 @@ namespace engine {
 class Component;
 class Scene;
 
+// A component seen as a T (a type derived from Component, or an interface it may implement), or
+// null: what dynamic_cast gives, remembered for each pair of component type and T (Component.h).
+template <typename T>
+T* ComponentCast(Component* component);
+
+namespace component_detail {
+// A small number for each component type, handed out as the type is first added to an object.
+uint32_t NewTypeIndex();
+template <typename T>
+uint32_t TypeIndex() {
+    static const uint32_t index = NewTypeIndex();
+    return index;
+}
+}  // namespace component_detail
+
 // A scene object: a name, a transform, components and children, all owned by it.
 class GameObject {
 public:
@@ -43,6 +58,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        SetComponentType(ref, component_detail::TypeIndex<T>());
         AttachComponent(std::move(component));
         return ref;
     }
@@ -50,7 +66,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : _components)
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = ComponentCast<T>(component.get())) return typed;
         return nullptr;
     }
 
@@ -68,7 +84,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& component : _components)
-            if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+            if (auto* typed = ComponentCast<T>(component.get())) out.push_back(typed);
         for (const auto& child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
     }
 
@@ -94,6 +110,7 @@ private:
     friend class SceneManager;
 
     void AttachComponent(std::unique_ptr<Component> component);
+    static void SetComponentType(Component& component, uint32_t typeIndex);
     void SetSceneRecursive(Scene* scene);
 
     Transform _transform;

@@ -178,7 +178,7 @@ void PhysicsWorld::Sync() const {
     _unfiled.clear();
     for (Transform* moved : Transform::moved()) {
         for (const auto& component : moved->gameObject().components()) {
-            auto* collider = dynamic_cast<BoxCollider*>(component.get());
+            auto* collider = ComponentCast<BoxCollider>(component.get());
             if (collider == nullptr || collider->_world != this || !collider->_filed) continue;
             Unfile(*collider);
             File(*collider);

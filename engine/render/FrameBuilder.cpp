@@ -49,7 +49,7 @@ int ClipPolygon(const ViewVertex* in, int count, const Plane& plane, ViewVertex*
     int written = 0;
     for (int i = 0; i < count; ++i) {
         const ViewVertex& current = in[i];
-        const ViewVertex& next = in[(i + 1) % count];
+        const ViewVertex& next = in[i + 1 < count ? i + 1 : 0];
         const float dc = plane.Distance(current.p);
         const float dn = plane.Distance(next.p);
         if (dc >= 0.f && written < kMaxClipVertices) out[written++] = current;

@@ -48,7 +48,7 @@ void Canvas::OnDisable() {
 void Canvas::DrawOverlay(DrawList& list) {
     Walk([&](GameObject& object, const UiNode& node) {
         for (size_t i = 0; i < object.components().size(); ++i) {
-            const auto* graphic = dynamic_cast<const Graphic*>(object.components()[i].get());
+            const auto* graphic = ComponentCast<const Graphic>(object.components()[i].get());
             if (graphic && graphic->enabled()) graphic->Populate(list, node);
         }
     });
@@ -62,7 +62,7 @@ Graphic* Canvas::Raycast(Vector2 screen) const {
         bool inverted = false;
         bool invertible = false;
         for (const auto& component : object.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            auto* graphic = ComponentCast<Graphic>(component.get());
             if (!graphic || !graphic->enabled() || !graphic->raycastTarget) continue;
             if (!inverted) {
                 invertible = node.frame.localToScreen.Inverse(inverse);

@@ -76,7 +76,7 @@ private:
         UiNode node = parentNode;
         node.frame = frame;
         for (const auto& component : object.components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = ComponentCast<const CanvasGroup>(component.get());
             if (!group || !group->enabled()) continue;
             node.alpha *= group->alpha;
             node.interactable = node.interactable && group->interactable;

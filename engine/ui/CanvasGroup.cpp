@@ -11,7 +11,7 @@ template <class Visit>
 void ForEachGroupUpward(const GameObject& object, Visit&& visit) {
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& component : o->components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = ComponentCast<const CanvasGroup>(component.get());
             if (group && group->enabled() && !visit(*group)) return;
         }
     }

@@ -16,7 +16,7 @@ namespace {
 template <class Handler>
 bool HasHandler(const GameObject& object) {
     for (const auto& component : object.components())
-        if (component->isActiveAndEnabled() && dynamic_cast<Handler*>(component.get())) return true;
+        if (component->isActiveAndEnabled() && ComponentCast<Handler>(component.get())) return true;
     return false;
 }
 
@@ -37,7 +37,7 @@ void Execute(GameObject* object, void (Handler::*method)(const PointerEventData&
     for (size_t i = 0; i < object->components().size(); ++i) {
         Component* component = object->components()[i].get();
         if (!component->isActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(component)) (handler->*method)(data);
+        if (auto* handler = ComponentCast<Handler>(component)) (handler->*method)(data);
     }
 }
 
