@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/LineRenderer.h"
@@ -22,6 +23,13 @@ struct ReachCase {
 
 class CanReachTest : public ::testing::TestWithParam<ReachCase> {};
 
+// A one-point string 10 ahead of the hand at an elevation and a yaw, in degrees.
+Vector3 PointAt(float elevation, float yaw) {
+    const float e = elevation * 3.14159265f / 180.f;
+    const float y = yaw * 3.14159265f / 180.f;
+    return {10.f * std::cos(e) * std::sin(y), 10.f * std::sin(e), 10.f * std::cos(e) * std::cos(y)};
+}
+
 TEST_P(CanReachTest, ReachesAPointWithinTheLengthInADirectionThePivotAllows) {
     const ReachCase& c = GetParam();
     EXPECT_EQ(ReachableStringHighlight::CanReach({0.f, 0.f, 0.f}, c.length, c.anchor, c.top), c.reachable);
@@ -40,7 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Within the length only below the lowest pitch: 20 ahead and 5 down is 14 degrees down.
         ReachCase{"CloseOnlyBelowTheLowestPitch", 30.f, {0.f, -10.f, 20.f}, {0.f, -5.f, 20.f}, false},
         ReachCase{"FarToTheSideWithinTheYawLimit", 40.f, {-35.f, 0.f, 2.f}, {-35.f, 30.f, 2.f}, true},
-        ReachCase{"BehindThePlayer", 40.f, {0.f, 0.f, -20.f}, {0.f, 30.f, -20.f}, false}),
+        ReachCase{"BehindThePlayer", 40.f, {0.f, 0.f, -20.f}, {0.f, 30.f, -20.f}, false},
+        // Right at the limits: a twentieth of a degree, and a two-hundredth, either side of each.
+        ReachCase{"JustUnderTheSteepestPitch", 20.f, PointAt(44.95f, 0.f), PointAt(44.95f, 0.f), true},
+        ReachCase{"JustOverTheSteepestPitch", 20.f, PointAt(45.05f, 0.f), PointAt(45.05f, 0.f), false},
+        ReachCase{"HairUnderTheSteepestPitch", 20.f, PointAt(44.995f, 0.f), PointAt(44.995f, 0.f), true},
+        ReachCase{"HairOverTheSteepestPitch", 20.f, PointAt(45.005f, 0.f), PointAt(45.005f, 0.f), false},
+        ReachCase{"JustOverTheLowestPitch", 20.f, PointAt(-1.95f, 0.f), PointAt(-1.95f, 0.f), true},
+        ReachCase{"JustUnderTheLowestPitch", 20.f, PointAt(-2.05f, 0.f), PointAt(-2.05f, 0.f), false},
+        ReachCase{"JustWithinTheYawLimit", 20.f, PointAt(10.f, -89.95f), PointAt(10.f, -89.95f), true},
+        ReachCase{"JustBeyondTheYawLimit", 20.f, PointAt(10.f, 90.05f), PointAt(10.f, 90.05f), false}),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
 class ReachableStringHighlightTest : public PlayerKiteTest {
