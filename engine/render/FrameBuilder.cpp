@@ -213,6 +213,7 @@ void FrameBuilder::Build(DrawList& list) {
         _viewAxes[0] = _view.cameraRotation * Vector3::Right();
         _viewAxes[1] = _view.cameraRotation * Vector3::Up();
         _viewAxes[2] = _view.cameraRotation * Vector3::Forward();
+        _view.forward = _viewAxes[2];
         // The view's side planes, x = +-tanX * z and y = +-tanY * z, as unit normals.
         _sideScale = {1.f / std::sqrt(1.f + _tanHalf.x * _tanHalf.x),
                       1.f / std::sqrt(1.f + _tanHalf.y * _tanHalf.y)};

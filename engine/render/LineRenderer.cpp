@@ -12,26 +12,23 @@
 
 namespace engine {
 
-LineRenderer::LineRenderer() : _positions(2) {}
-
-void LineRenderer::SetPositionCount(int count) { _positions.resize(static_cast<size_t>(std::max(count, 0))); }
-
-void LineRenderer::SetPosition(int index, Vector3 position) {
-    if (index < 0 || index >= positionCount()) {
-        Log::Error("LineRenderer.SetPosition: index {} out of range (positionCount {})", index,
-                   positionCount());
-        return;
+void LineRenderer::SetPositionCount(int count) {
+    count = std::max(count, 0);
+    if (count <= kInlinePositions) {
+        if (_count > kInlinePositions)
+            std::copy(_spilled.begin(), _spilled.begin() + count, _inline);
+        else
+            std::fill(_inline + std::min(_count, count), _inline + count, Vector3::Zero());
+        _spilled.clear();
+    } else {
+        if (_count <= kInlinePositions) _spilled.assign(_inline, _inline + _count);
+        _spilled.resize(static_cast<size_t>(count));
     }
-    _positions[static_cast<size_t>(index)] = position;
+    _count = count;
 }
 
-Vector3 LineRenderer::GetPosition(int index) const {
-    if (index < 0 || index >= positionCount()) {
-        Log::Error("LineRenderer.GetPosition: index {} out of range (positionCount {})", index,
-                   positionCount());
-        return Vector3::Zero();
-    }
-    return _positions[static_cast<size_t>(index)];
+void LineRenderer::ReportOutOfRange(const char* operation, int index) const {
+    Log::Error("LineRenderer.{}: index {} out of range (positionCount {})", operation, index, _count);
 }
 
 Color LineRenderer::EffectiveColor() const {
@@ -43,10 +40,11 @@ bool LineRenderer::WorldBounds(const RenderView& view, Vector3& center, float& r
     const int count = positionCount();
     if (count < 2) return false;
     const Transform& t = transform();
+    const Vector3* positions = this->positions();
     Vector3 low{};
     Vector3 high{};
     for (int i = 0; i < count; ++i) {
-        const Vector3 local = _positions[static_cast<size_t>(i)];
+        const Vector3 local = positions[i];
         const Vector3 p = useWorldSpace ? local : t.TransformPoint(local);
         low = i == 0 ? p : Vector3::Min(low, p);
         high = i == 0 ? p : Vector3::Max(high, p);
@@ -55,7 +53,7 @@ bool LineRenderer::WorldBounds(const RenderView& view, Vector3& center, float& r
     radius = (high - low).Magnitude() * 0.5f +
              0.5f * std::max(std::abs(startWidth), std::abs(endWidth)) * std::abs(widthMultiplier);
     // The strip is widened to minScreenWidth pixels at its depth: allow that at the farthest point.
-    const Vector3 forward = view.cameraRotation * Vector3::Forward();
+    const Vector3 forward = view.forward;
     const float depth = std::max(Vector3::Dot(center - view.cameraPosition, forward) + radius, 0.f);
     const float unitsPerPixel = 2.f * view.tanHalf.y / static_cast<float>(kReferenceHeight);
     radius += minScreenWidth * unitsPerPixel * depth;
@@ -70,7 +68,7 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
     const float segments = static_cast<float>(count - 1);
 
     // World units per reference pixel at depth 1 along the camera's forward axis.
-    const Vector3 forward = view.cameraRotation * Vector3::Forward();
+    const Vector3 forward = view.forward;
     const float unitsPerPixel =
         view.camera != nullptr ? 2.f * view.tanHalf.y / static_cast<float>(kReferenceHeight) : 0.f;
     auto atLeastMinimum = [&](float width, Vector3 point) {
@@ -80,10 +78,10 @@ void LineRenderer::Collect(const RenderView& view, RenderSink& sink) const {
 
     RenderQuad quad;
     quad.texture = material != nullptr ? material->mainTexture : nullptr;
-    Vector3 a = useWorldSpace ? _positions[0] : t.TransformPoint(_positions[0]);
+    const Vector3* positions = this->positions();
+    Vector3 a = useWorldSpace ? positions[0] : t.TransformPoint(positions[0]);
     for (int i = 1; i < count; ++i) {
-        const Vector3 b = useWorldSpace ? _positions[static_cast<size_t>(i)]
-                                        : t.TransformPoint(_positions[static_cast<size_t>(i)]);
+        const Vector3 b = useWorldSpace ? positions[i] : t.TransformPoint(positions[i]);
         const Vector3 along = b - a;
         const float widthA = atLeastMinimum(
             Mathf::Lerp(startWidth, endWidth, static_cast<float>(i - 1) / segments) * widthMultiplier, a);

@@ -17,8 +17,6 @@ class Material;
 // main texture, if any, is stretched along each segment.
 class LineRenderer : public Renderer {
 public:
-    LineRenderer();
-
     // Positions are world points when set, else points in the object's own space.
     bool useWorldSpace = true;
     float startWidth = 0.1f;
@@ -28,19 +26,38 @@ public:
     Material* material = nullptr;
     Color startColor{1.f, 1.f, 1.f, 1.f};
 
-    int positionCount() const { return static_cast<int>(_positions.size()); }
+    int positionCount() const { return _count; }
     // Positions added by a larger count start at the origin.
     void SetPositionCount(int count);
     // An index outside [0, positionCount) is ignored (GetPosition gives zero) and logged.
-    void SetPosition(int index, Vector3 position);
-    Vector3 GetPosition(int index) const;
+    void SetPosition(int index, Vector3 position) {
+        if (index < 0 || index >= _count) return ReportOutOfRange("SetPosition", index);
+        positions()[index] = position;
+    }
+    Vector3 GetPosition(int index) const {
+        if (index < 0 || index >= _count) {
+            ReportOutOfRange("GetPosition", index);
+            return Vector3::Zero();
+        }
+        return positions()[index];
+    }
 
     Color EffectiveColor() const;
     void Collect(const RenderView& view, RenderSink& sink) const override;
     bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const override;
 
 private:
-    std::vector<Vector3> _positions;
+    // A string of a few points (most are one segment) keeps them in the renderer itself, so reading or
+    // moving them touches no other memory; a longer one keeps them all in `_spilled`.
+    static constexpr int kInlinePositions = 2;
+
+    Vector3* positions() { return _count <= kInlinePositions ? _inline : _spilled.data(); }
+    const Vector3* positions() const { return _count <= kInlinePositions ? _inline : _spilled.data(); }
+    void ReportOutOfRange(const char* operation, int index) const;
+
+    int _count = 2;
+    Vector3 _inline[kInlinePositions] = {};
+    std::vector<Vector3> _spilled;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct RenderView {
     const Camera* camera = nullptr;
     Vector3 cameraPosition;
     Quaternion cameraRotation;
+    Vector3 forward;  // the camera's forward axis in the world: cameraRotation * Vector3::Forward()
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Vector2 tanHalf{};  // the camera's TanHalfExtents()
