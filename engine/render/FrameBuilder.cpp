@@ -34,10 +34,7 @@ struct ViewVertex {
     Color c;
 };
 
-struct Plane {
-    float a, b, c, d;
-    float Distance(const Vector3& p) const { return a * p.x + b * p.y + c * p.z + d; }
-};
+using Plane = frame_detail::ClipPlane;
 
 ViewVertex Lerp(const ViewVertex& from, const ViewVertex& to, float t) {
     return ViewVertex{Vector3::LerpUnclamped(from.p, to.p, t), Vector2::LerpUnclamped(from.uv, to.uv, t),
@@ -102,16 +99,7 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
         const RenderVertex& corner = quad.corners[i];
         bufferA[i] = ViewVertex{ToView(corner.position), corner.uv, corner.color};
     }
-    const float gx = _tanHalf.x * kGuardBand;
-    const float gy = _tanHalf.y * kGuardBand;
-    const Plane planes[6] = {
-        {0.f, 0.f, 1.f, -_view.nearClipPlane},
-        {0.f, 0.f, -1.f, _view.farClipPlane},
-        {1.f, 0.f, gx, 0.f},
-        {-1.f, 0.f, gx, 0.f},
-        {0.f, 1.f, gy, 0.f},
-        {0.f, -1.f, gy, 0.f},
-    };
+    const Plane* const planes = _planes;
     // A quad wholly outside one plane leaves nothing; it is cut only by the planes it crosses.
     bool crosses[6] = {};
     for (int p = 0; p < 6; ++p) {
@@ -217,6 +205,14 @@ void FrameBuilder::Build(DrawList& list) {
         // The view's side planes, x = +-tanX * z and y = +-tanY * z, as unit normals.
         _sideScale = {1.f / std::sqrt(1.f + _tanHalf.x * _tanHalf.x),
                       1.f / std::sqrt(1.f + _tanHalf.y * _tanHalf.y)};
+        const float gx = _tanHalf.x * kGuardBand;
+        const float gy = _tanHalf.y * kGuardBand;
+        _planes[0] = {0.f, 0.f, 1.f, -_view.nearClipPlane};
+        _planes[1] = {0.f, 0.f, -1.f, _view.farClipPlane};
+        _planes[2] = {1.f, 0.f, gx, 0.f};
+        _planes[3] = {-1.f, 0.f, gx, 0.f};
+        _planes[4] = {0.f, 1.f, gy, 0.f};
+        _planes[5] = {0.f, -1.f, gy, 0.f};
 
         Sink background(*this, _background);
         Sink sorted(*this, _vertices);

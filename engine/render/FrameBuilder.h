@@ -12,6 +12,14 @@ namespace engine {
 
 class Camera;
 
+namespace frame_detail {
+// a x + b y + c z + d >= 0 on the inner side, in the camera's axes.
+struct ClipPlane {
+    float a, b, c, d;
+    float Distance(const Vector3& p) const { return a * p.x + b * p.y + c * p.z + d; }
+};
+}  // namespace frame_detail
+
 // Turns the live scenes into one frame's draw list:
 //   1. the sky (RenderSettings::skybox) over the whole frame, or the main camera's background
 //      colour (black without a camera);
@@ -60,6 +68,8 @@ private:
     Vector2 _tanHalf{};
     Vector3 _viewAxes[3];  // the camera's right, up and forward in the world: rows of the view rotation
     Vector2 _sideScale{};
+    // The view's clip planes, set once a frame: near, far and the four sides pushed out to the guard band.
+    frame_detail::ClipPlane _planes[6] = {};
     std::vector<DrawVertex> _vertices;  // sorted renderers' triangles, before ordering
     std::vector<DrawVertex> _background;
     std::vector<Item> _items;
