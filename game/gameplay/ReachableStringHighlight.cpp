@@ -66,9 +66,18 @@ bool PointsWithinLimits(Vector3 d, const Slopes& slopes) {
 }  // namespace
 
 bool ReachableStringHighlight::CanReach(Vector3 hand, float length, Vector3 a, Vector3 b) {
-    // A string whose nearest point lies beyond the length is out of reach whatever the angles.
+    // A string whose nearest point lies beyond the length is out of reach whatever the angles. Most
+    // strings are told by the box around them first, when it lies clearly (a thousandth of the length
+    // squared, well over any rounding) farther than the length: the nearest point is in that box.
+    // Points that are not finite go the long way, as before.
     const Vector3 ab = b - a;
     const float abLength2 = Vector3::Dot(ab, ab);
+    if (std::isfinite(abLength2 + hand.SqrMagnitude())) {
+        const Vector3 low = Vector3::Min(a, b);
+        const Vector3 high = Vector3::Max(a, b);
+        const Vector3 outside = Vector3::Max(Vector3::Max(low - hand, hand - high), Vector3::Zero());
+        if (outside.SqrMagnitude() > length * length * 1.001f) return false;
+    }
     const float t = abLength2 > 0.f ? std::clamp(Vector3::Dot(hand - a, ab) / abLength2, 0.f, 1.f) : 0.f;
     if (Vector3::Distance(a + ab * t, hand) > length) return false;
     const Slopes& slopes = ReachSlopes();
