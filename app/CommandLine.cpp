@@ -39,6 +39,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR     keep the save file and other data in DIR\n"
            "  --fresh-data       start as a first run: forget the game's files in the data folder\n"
            "  --dt S             headless frame step in seconds, 0.0001 to 1 (default 1/60)\n"
+           "  --run-report FILE  at exit, write the run's peak resident memory and sound output to FILE\n"
            "  --scene NAME       developer option: after start-up, go straight to a scene (MainMenu,\n"
            "                     Gameplay, Sandbox) without the privacy question\n"
            "  --level N          developer option: level number 0-9 (implies --scene Gameplay)\n"
@@ -111,6 +112,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (flag == "--script") {
             if (!value(v)) return false;
             out.script = v;
+        } else if (flag == "--run-report") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--run-report expects a file";
+                return false;
+            }
+            out.runReport = v;
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             out.scene = v;

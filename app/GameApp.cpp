@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/RunReport.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
 #include "app/SoundOutput.h"
@@ -91,6 +92,12 @@ void ApplyHouseAdOptions(engine::AssetRegistry& registry, const CommandLine& opt
 
 }  // namespace
 
+namespace {
+
+int Run(const CommandLine& options, RunReport& report);
+
+}  // namespace
+
 int RunGame(const std::vector<std::string>& args) {
     CommandLine options;
     std::string error;
@@ -98,6 +105,23 @@ int RunGame(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kitefight: %s\n", error.c_str());
         return 2;
     }
+    RunReport report;
+    const int status = Run(options, report);
+    if (options.runReport) {
+        // Taken last, so the peak covers the whole run, its ending included.
+        report.peakResidentKib = RunReport::PeakResidentKib();
+        if (!report.Write(*options.runReport, error)) {
+            std::fprintf(stderr, "kitefight: %s\n", error.c_str());
+            return status != 0 ? status : 1;
+        }
+    }
+    return status;
+}
+
+namespace {
+
+int Run(const CommandLine& options, RunReport& report) {
+    std::string error;
     if (options.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
@@ -142,6 +166,8 @@ int RunGame(const std::vector<std::string>& args) {
     engine::Time::Reset();
     engine::Application::ClearQuitRequest();
 
+    // The sound device opens on a worker while the window opens here.
+    SoundOutput sound(options.headless);
     std::unique_ptr<engine::Platform> platform;
     if (options.headless)
         platform = std::make_unique<engine::HeadlessPlatform>(options.dt);
@@ -156,7 +182,6 @@ int RunGame(const std::vector<std::string>& args) {
     {
         engine::World world;
         engine::EngineServices services;
-        SoundOutput sound(options.headless);
         FramePresenter presenter(*platform);
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
         if (desktop) desktop->AttachDevices();
@@ -195,6 +220,7 @@ int RunGame(const std::vector<std::string>& args) {
             }
             if (autoplay && autoplay->BeforeFrame(seconds) == Autoplay::Status::Done) break;
             if (options.frames && frames >= *options.frames) break;
+            sound.AttachWhenOpen();
             world.Tick(seconds);
             ++frames;
             platform->Pace(engine::Application::targetFrameRate());
@@ -215,11 +241,14 @@ int RunGame(const std::vector<std::string>& args) {
             status = autoplay->Finish();
             autoplay->Detach();
         }
+        report.soundOutput = sound.audible();
         world.scenes().UnloadAll();
         if (desktop) desktop->DetachDevices();
     }
     platform->Close();
     return status;
 }
+
+}  // namespace
 
 }  // namespace kitefight

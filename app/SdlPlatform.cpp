@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/backends/sdl/FontLocator.h"
 #include "engine/backends/sdl/SdlDevices.h"
 #include "engine/log/Log.h"
 
@@ -20,6 +21,9 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
 #endif
+    // fontconfig reads its configuration on a worker while the window opens; the first text takes
+    // its answer.
+    engine::sdl::PrefetchFontFiles();
     engine::sdl::WindowOptions options;
     if (!_window.Open(options)) {
         error = "can't open a window: " + _window.lastError() +

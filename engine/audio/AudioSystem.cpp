@@ -48,6 +48,18 @@ size_t AudioSystem::soundingCount() const {
     return static_cast<size_t>(std::count_if(_sounding.begin(), _sounding.end(), [](auto* s) { return s; }));
 }
 
+void AudioSystem::SetOutput(AudioOutput* output) {
+    if (output == _output) return;
+    if (_output)
+        for (AudioSource* source : _sounding)
+            if (source) _output->Stop(source->voiceId());
+    _output = output;
+    if (!_output) return;
+    if (_suspended) _output->SetSuspended(true);
+    for (AudioSource* source : _sounding)
+        if (source) _output->Start(source->voiceId(), source->Voice());
+}
+
 void AudioSystem::Advance(float seconds) { Step(seconds, seconds, -1); }
 
 void AudioSystem::SetSuspended(bool suspended) {

@@ -24,8 +24,11 @@ public:
     static AudioSystem& Current();
     static bool HasCurrent() { return _current != nullptr; }
 
-    // The device the sources sound on; null means silent (the state is kept all the same).
-    void SetOutput(AudioOutput* output) { _output = output; }
+    // The device the sources sound on; null means silent (the state is kept all the same). The sounds
+    // already under way move over: the output they leave stops each, and the new one starts each
+    // where the model has it (paused ones paused), so an output that arrives late, say a device still
+    // opening while the first scene plays, is heard in step.
+    void SetOutput(AudioOutput* output);
     AudioOutput* output() const { return _output; }
 
     // Advances every playing source by `seconds` (on either clock) and updates the output. The frame

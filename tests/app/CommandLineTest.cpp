@@ -34,6 +34,18 @@ TEST(CommandLineTest, ReadsAutoplayWithItsSoakReport) {
     EXPECT_TRUE(options.soakReport);
 }
 
+TEST(CommandLineTest, ReadsTheRunReportFileInEveryKindOfRun) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--run-report", "r.txt"},
+          std::vector<std::string>{"--version", "--run-report", "r.txt"},
+          std::vector<std::string>{"--headless", "--run-report", "r.txt"}}) {
+        CommandLine options;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse(args, options, error)) << error;
+        EXPECT_EQ(options.runReport.value_or(""), "r.txt");
+    }
+}
+
 TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAClearReason) {
     const struct {
         std::vector<std::string> args;
@@ -53,6 +65,8 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAClearReason) {
         {{"--autoplay", "1000001"}, "--autoplay expects"},
         {{"--headless", "--autoplay", "3", "--script", "s.json"}, "give one"},
         {{"--soak-report"}, "--soak-report needs --autoplay"},
+        {{"--run-report"}, "needs a value"},
+        {{"--run-report", ""}, "--run-report expects a file"},
     };
     for (const auto& c : cases) {
         CommandLine options;

@@ -133,6 +133,28 @@ class BenchReportTest(unittest.TestCase):
                     ("150 ms", "< 100 ms", "not met",
                      "build/release/bench/kitefight_bench --benchmark_filter='^BM_LaunchWindowedWarm/'"),
                 "peak resident memory, windowed": ("90.0 MiB", "< 130 MiB", "met")}),
+            # The windowed peak is the largest of the windowed runs, and says which one it was.
+            "windowed peak from the way to the menu": ([
+                run("BM_LaunchWindowedWarm/iterations:10/manual_time", 90.0, "ms", peak_MiB=110.0, sound=1.0),
+                run("BM_LaunchWindowedCold/iterations:10/manual_time", 150.0, "ms", peak_MiB=120.0, sound=1.0),
+                run("BM_LaunchWindowedToMenu/iterations:3/manual_time", 10000.0, "ms", peak_MiB=140.0, sound=1.0),
+            ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
+                "launch to first frame, windowed warm": ("90.0 ms", "< 100 ms", "met"),
+                "launch to first frame, windowed cold": ("150 ms", "< 200 ms", "met"),
+                "peak resident memory, windowed": ("140 MiB (to menu)", "< 130 MiB", "not met")}),
+            # Without a sound device the menu's music was never made: the row says so.
+            "way to the menu without sound": ([
+                run("BM_LaunchWindowedWarm/iterations:10/manual_time", 90.0, "ms", peak_MiB=110.0, sound=0.0),
+                run("BM_LaunchWindowedToMenu/iterations:3/manual_time", 10000.0, "ms", peak_MiB=125.0, sound=0.0),
+            ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
+                "launch to first frame, windowed warm": ("90.0 ms", "< 100 ms", "met"),
+                "peak resident memory, windowed": ("125 MiB (to menu, no sound device)", "< 130 MiB", "met")}),
+            "windowed peak from the first frame": ([
+                run("BM_LaunchWindowedCold/iterations:10/manual_time", 150.0, "ms", peak_MiB=135.0),
+                run("BM_LaunchWindowedToMenu/iterations:3/manual_time", 10000.0, "ms", peak_MiB=125.0, sound=1.0),
+            ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
+                "launch to first frame, windowed cold": ("150 ms", "< 200 ms", "met"),
+                "peak resident memory, windowed": ("135 MiB (cold)", "< 130 MiB", "not met")}),
         }
         for name, (benchmarks, env, expected) in cases.items():
             with self.subTest(name):

@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <future>
+#include <mutex>
 #include <string_view>
 
 #include "engine/log/Log.h"
@@ -15,7 +17,14 @@ namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
 
-std::string Lookup(bool bold) {
+// A face's file, and the family fontconfig offered when it is not kFamily (said once, on the main
+// thread, since the lookup may run on a worker).
+struct Found {
+    std::string file;
+    std::string substitute;
+};
+
+Found Lookup(bool bold) {
     if (FcInit() != FcTrue) return {};
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return {};
@@ -27,7 +36,7 @@ std::string Lookup(bool bold) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
-    std::string file;
+    Found found;
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     if (match != nullptr && result == FcResultMatch) {
@@ -36,27 +45,54 @@ std::string Lookup(bool bold) {
         FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
         if (scalable == FcTrue && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
             path != nullptr) {
-            file = reinterpret_cast<const char*>(path);
+            found.file = reinterpret_cast<const char*>(path);
             FcChar8* family = nullptr;
-            static bool warned = false;
-            if (!warned && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                family != nullptr && std::string_view(reinterpret_cast<const char*>(family)) != kFamily) {
-                warned = true;
-                Log::Warning(
-                    "{} is not installed; text is drawn with {} (install the fonts-dejavu-core package)",
-                    kFamily, reinterpret_cast<const char*>(family));
-            }
+            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr &&
+                std::string_view(reinterpret_cast<const char*>(family)) != kFamily)
+                found.substitute = reinterpret_cast<const char*>(family);
         }
     }
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return file;
+    return found;
+}
+
+struct Faces {
+    Found regular;
+    Found bold;
+};
+
+Faces LookupBoth() { return Faces{Lookup(false), Lookup(true)}; }
+
+// The lookup under way or done; started by PrefetchFontFiles or by the first FindFontFile.
+std::mutex lookupMutex;
+std::shared_future<Faces> lookup;
+bool asked = false;  // the first FindFontFile has come: a prefetch would be too late
+
+const Faces& TheFaces() {
+    static const Faces faces = [] {
+        std::shared_future<Faces> pending;
+        {
+            std::lock_guard lock(lookupMutex);
+            pending = lookup;
+            asked = true;
+        }
+        Faces found = pending.valid() ? pending.get() : LookupBoth();
+        const std::string& substitute = found.regular.substitute;
+        if (!substitute.empty())
+            Log::Warning("{} is not installed; text is drawn with {} (install the fonts-dejavu-core package)",
+                         kFamily, substitute);
+        return found;
+    }();
+    return faces;
 }
 
 }  // namespace
 #endif
 
 #ifdef __EMSCRIPTEN__
+void PrefetchFontFiles() {}
+
 // The browser build carries one face, regular, at a fixed place among its preloaded files.
 const std::string& FindFontFile(bool /*bold*/) {
     static const std::string file = "/fonts/DejaVuSans.ttf";
@@ -64,9 +100,13 @@ const std::string& FindFontFile(bool /*bold*/) {
 }
 #else
 const std::string& FindFontFile(bool bold) {
-    static const std::string regular = Lookup(false);
-    static const std::string boldFile = Lookup(true);
-    return bold ? boldFile : regular;
+    const Faces& faces = TheFaces();
+    return bold ? faces.bold.file : faces.regular.file;
+}
+
+void PrefetchFontFiles() {
+    std::lock_guard lock(lookupMutex);
+    if (!asked && !lookup.valid()) lookup = std::async(std::launch::async, LookupBoth).share();
 }
 #endif
 

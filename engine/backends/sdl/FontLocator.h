@@ -10,4 +10,9 @@ namespace engine::sdl {
 // process.
 const std::string& FindFontFile(bool bold);
 
+// Starts the lookup on a worker thread, so that the first FindFontFile (the first text drawn) takes
+// the answer instead of waiting for fontconfig to read its configuration. Calling it again, or after
+// the first FindFontFile, does nothing.
+void PrefetchFontFiles();
+
 }  // namespace engine::sdl

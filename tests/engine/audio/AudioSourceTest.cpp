@@ -28,6 +28,7 @@ class RecordingOutput : public AudioOutput {
 public:
     void Start(AudioVoiceId, const AudioVoice& voice) override {
         events.push_back("start@" + Seconds(voice.time));
+        startedPaused.push_back(voice.paused);
     }
     void Update(AudioVoiceId, const AudioVoice& voice) override {
         ++updates;
@@ -39,6 +40,7 @@ public:
     static std::string Seconds(float s) { return std::to_string(static_cast<int>(s * 10.f + 0.5f)); }
 
     std::vector<std::string> events;
+    std::vector<bool> startedPaused;
     int updates = 0;
     AudioVoice last;
 };
@@ -110,6 +112,35 @@ TEST_F(AudioSourceTest, ASuspendedSystemHoldsEverySourceWhereItIs) {
     system.SetSuspended(false);
     Tick(6);
     EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, AnOutputSetLateTakesOverTheSoundsUnderWayWhereTheModelHasThem) {
+    system.SetOutput(nullptr);
+    output.events.clear();
+    source->loop = true;
+    Tick(1);
+    source->Play();
+    AudioSource& held = object->AddComponent<AudioSource>();
+    held.clip = &clip;
+    held.playOnAwake = false;
+    held.Play();
+    held.Pause();
+    Tick(30);  // half a second heard by nobody: no device yet
+    RecordingOutput late;
+    system.SetOutput(&late);
+    EXPECT_EQ(late.events, (std::vector<std::string>{"start@5", "start@0"})) << "from where each is";
+    EXPECT_EQ(late.startedPaused, (std::vector<bool>{false, true})) << "a paused one stays paused";
+    Tick(1);
+    EXPECT_EQ(late.updates, 2) << "then followed frame by frame";
+
+    // Moving on to another output lets the first one go; leaving for none stops them too.
+    system.SetOutput(&output);
+    EXPECT_EQ(late.events, (std::vector<std::string>{"start@5", "start@0", "stop", "stop"}));
+    EXPECT_EQ(output.events, (std::vector<std::string>{"start@5", "start@0"}));
+    system.SetOutput(&output);
+    EXPECT_EQ(output.events.size(), 2u) << "the same output again changes nothing";
+    system.SetOutput(nullptr);
+    EXPECT_EQ(output.events, (std::vector<std::string>{"start@5", "start@0", "stop", "stop"}));
 }
 
 TEST_F(AudioSourceTest, NonLoopingSourceStopsAtTheEndOfItsClip) {
