@@ -23,10 +23,11 @@ struct CommandLine {
     std::optional<std::string> script;
     std::optional<int> autoplay;  // play this many levels through the menus, then exit
     bool soakReport = false;      // with --autoplay: check the counts and memory after every scene change
-    std::optional<std::string> scene;      // developer option: start straight in this scene
-    std::optional<int> level;              // developer option: level index for --scene Gameplay
-    bool freshData = false;                // forget the game's files in the data folder first
-    std::optional<std::string> runReport;  // at exit, write the run's peak memory and sound output here
+    std::optional<std::string> scene;  // developer option: start straight in this scene
+    std::optional<int> level;          // developer option: level index for --scene Gameplay
+    bool freshData = false;            // forget the game's files in the data folder first
+    std::optional<std::string>
+        runReport;  // at exit, write the run's peak memory, sound output and first frame's time here
     // Developer options for the house ad, so the ad service's retries can be watched.
     std::optional<int> adFailLoads;         // the first N loads fail (-1: every load)
     std::optional<double> adLoadSeconds;    // real-time seconds a load takes

@@ -222,6 +222,9 @@ int Run(const CommandLine& options, RunReport& report) {
             if (options.frames && frames >= *options.frames) break;
             sound.AttachWhenOpen();
             world.Tick(seconds);
+            // The first frame is done once its tick returns: drawn and presented last in it where the
+            // platform shows frames.
+            if (frames == 0) report.firstFrameNs = RunReport::MonotonicNs();
             ++frames;
             platform->Pace(engine::Application::targetFrameRate());
         }

@@ -1,5 +1,7 @@
 #include "app/RunReport.h"
 
+#include <time.h>
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -49,10 +51,17 @@ int64_t RunReport::PeakResidentKib() {
     return ok ? ParsePeakResidentKib(status) : -1;
 }
 
+int64_t RunReport::MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 bool RunReport::Write(const std::string& path, std::string& error) const {
     std::ofstream file(path, std::ios::trunc);
     if (file)
-        file << "peak_resident_kib " << peakResidentKib << "\nsound_output " << (soundOutput ? 1 : 0) << "\n";
+        file << "peak_resident_kib " << peakResidentKib << "\nsound_output " << (soundOutput ? 1 : 0)
+             << "\nfirst_frame_ns " << firstFrameNs << "\n";
     file.close();
     if (!file) {
         error = "can't write the run report '" + path + "'";
@@ -68,8 +77,11 @@ bool RunReport::Read(const std::string& path, RunReport& out) {
     if (!ok || !ValueAfter(text, "peak_resident_kib", peak)) return false;
     int64_t sound = 0;
     ValueAfter(text, "sound_output", sound);
+    int64_t firstFrame = -1;
+    if (!ValueAfter(text, "first_frame_ns", firstFrame) || firstFrame < 0) firstFrame = -1;
     out.peakResidentKib = peak;
     out.soundOutput = sound != 0;
+    out.firstFrameNs = firstFrame;
     return true;
 }
 

@@ -1,11 +1,16 @@
-// Launch to the first frame, measured as a whole process: the real game binary is started, runs one
-// frame and exits. Each figure is set against `kitefight --version` run in the same iterations (the
-// cost of starting the process and loading its libraries). Peak resident memory is the one the game
-// reports for itself (bench/LaunchRun.h says why not the parent's view). The windowed cases need a
-// display (run under xvfb-run where there is none); "warm" starts with the picture cache of an
-// earlier run in the data folder, "cold" with none. "To menu" runs on past the first frame until the
-// content is made and the main menu is up with its music asked for; its `sound` counter says whether
-// the game had a sound device (1) or ran silent (0), so whether the music was made and played.
+// Launch to the first frame: the real game binary is started, runs one frame and exits. The time is
+// from the spawn to the end of the game's first frame (after it is presented, in a window), which the
+// game writes in its run report on the same system-wide clock; the process's ending after it (the GL
+// driver's unloading, the address space's teardown) is not part of the launch and is kept apart as the
+// whole process's time, `to_exit_ms`. Each figure is set against `kitefight --version` run in the same
+// iterations, as a whole process (the cost of starting a process and loading its libraries):
+// `x_version` is the first frame's time over that. Peak resident memory is the one the game reports for
+// itself (bench/LaunchRun.h says why not the parent's view). The windowed cases need a display (run
+// under xvfb-run where there is none); "warm" starts with the picture cache of an earlier run in the
+// data folder, "cold" with none. "To menu" runs on past the first frame until the content is made and
+// the main menu is up with its music asked for, and its time is the whole run's; its `sound` counter
+// says whether the game had a sound device (1) or ran silent (0), so whether the music was made and
+// played.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -66,9 +71,10 @@ void LaunchToFirstFrame(benchmark::State& state, Launch launch) {
     }
     BenchFolder folder;
     const std::string data = (fs::path(folder.path()) / "data").string();
+    const bool toMenu = launch == Launch::HeadlessToMenu || launch == Launch::WindowedToMenu;
     std::vector<std::string> args;
     if (!Windowed(launch)) args.push_back("--headless");
-    if (launch == Launch::HeadlessToMenu || launch == Launch::WindowedToMenu)
+    if (toMenu)
         // Ten seconds (simulated headless, real in a window): the content is made, the menu is up and
         // its music requested.
         args.insert(args.end(), {"--scene", "MainMenu", "--frames", "600", "--data-dir", data});
@@ -79,7 +85,8 @@ void LaunchToFirstFrame(benchmark::State& state, Launch launch) {
         state.SkipWithError("the game did not run one frame and exit");
         return;
     }
-    double gameSeconds = 0.0;
+    double firstFrameSeconds = 0.0;
+    double exitSeconds = 0.0;
     double versionSeconds = 0.0;
     double peak = 0.0;
     double versionPeak = 0.0;
@@ -92,16 +99,23 @@ void LaunchToFirstFrame(benchmark::State& state, Launch launch) {
             state.SkipWithError("a launch failed");
             return;
         }
-        state.SetIterationTime(game.seconds);
-        gameSeconds += game.seconds;
-        versionSeconds += version.seconds;
+        if (game.toFirstFrameSeconds < 0.0) {
+            state.SkipWithError("the game's run report gave no time for its first frame");
+            return;
+        }
+        state.SetIterationTime(toMenu ? game.toExitSeconds : game.toFirstFrameSeconds);
+        firstFrameSeconds += game.toFirstFrameSeconds;
+        exitSeconds += game.toExitSeconds;
+        versionSeconds += version.toExitSeconds;
         peak = std::max(peak, game.peakMiB);
         versionPeak = std::max(versionPeak, version.peakMiB);
         sound = sound || game.soundOutput;
     }
     const double n = double(state.iterations());
+    state.counters["first_frame_ms"] = firstFrameSeconds / n * 1e3;
+    state.counters["to_exit_ms"] = exitSeconds / n * 1e3;
     state.counters["version_ms"] = versionSeconds / n * 1e3;
-    state.counters["x_version"] = versionSeconds > 0.0 ? gameSeconds / versionSeconds : 0.0;
+    state.counters["x_version"] = versionSeconds > 0.0 ? firstFrameSeconds / versionSeconds : 0.0;
     state.counters["peak_MiB"] = peak;
     state.counters["version_peak_MiB"] = versionPeak;
     if (Windowed(launch)) state.counters["sound"] = sound ? 1.0 : 0.0;

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/RunReport.h"
@@ -13,6 +12,11 @@
 extern char** environ;
 
 namespace kitefight::bench {
+
+double SecondsToFirstFrame(int64_t spawnNs, int64_t firstFrameNs) {
+    if (firstFrameNs < 0 || firstFrameNs <= spawnNs) return -1.0;
+    return double(firstFrameNs - spawnNs) * 1e-9;
+}
 
 LaunchResult RunGame(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& reportFile) {
@@ -29,19 +33,21 @@ LaunchResult RunGame(const std::string& binary, const std::vector<std::string>& 
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     LaunchResult result;
-    const auto start = std::chrono::steady_clock::now();
+    // The game reads the same clock for its first frame (RunReport::MonotonicNs).
+    const int64_t spawnNs = RunReport::MonotonicNs();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return result;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return result;
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.toExitSeconds = double(RunReport::MonotonicNs() - spawnNs) * 1e-9;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     RunReport report;
-    if (RunReport::Read(reportFile, report) && report.peakResidentKib >= 0) {
-        result.peakMiB = double(report.peakResidentKib) / 1024.0;
+    if (RunReport::Read(reportFile, report)) {
+        if (report.peakResidentKib >= 0) result.peakMiB = double(report.peakResidentKib) / 1024.0;
         result.soundOutput = report.soundOutput;
+        result.toFirstFrameSeconds = SecondsToFirstFrame(spawnNs, report.firstFrameNs);
     }
     std::remove(reportFile.c_str());
     return result;

@@ -48,11 +48,26 @@ TEST(RunReportTest, WritesWhatItReadsBackAndRefusesAFileWithoutAPeak) {
     RunReport written;
     written.peakResidentKib = 123456;
     written.soundOutput = true;
+    // Some days of uptime on the monotonic clock: more than 32 bits of nanoseconds.
+    written.firstFrameNs = 345'600'081'250'000;
     ASSERT_TRUE(written.Write((folder / "report.txt").string(), error)) << error;
     RunReport read;
     ASSERT_TRUE(RunReport::Read((folder / "report.txt").string(), read));
     EXPECT_EQ(read.peakResidentKib, 123456);
     EXPECT_TRUE(read.soundOutput);
+    EXPECT_EQ(read.firstFrameNs, 345'600'081'250'000);
+
+    // A run that did no frame (--version) says so, and so does a report that gives no time for one.
+    RunReport noFrame;
+    noFrame.peakResidentKib = 2048;
+    ASSERT_TRUE(noFrame.Write((folder / "no-frame.txt").string(), error)) << error;
+    std::ofstream((folder / "no-time.txt").string()) << "peak_resident_kib 2048\nsound_output 0\n";
+    for (const char* file : {"no-frame.txt", "no-time.txt"}) {
+        RunReport fromFile;
+        fromFile.firstFrameNs = 1;
+        ASSERT_TRUE(RunReport::Read((folder / file).string(), fromFile)) << file;
+        EXPECT_EQ(fromFile.firstFrameNs, -1) << file;
+    }
 
     EXPECT_FALSE(RunReport::Read((folder / "missing.txt").string(), read));
     std::ofstream((folder / "empty.txt").string()) << "sound_output 1\n";

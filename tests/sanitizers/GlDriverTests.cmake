@@ -1,8 +1,10 @@
 # Included by CTest after the discovered tests are known (see tests/CMakeLists.txt).
 #
-# A test that opens a window on the GL driver (SDL's off-screen driver loads Mesa through EGL) runs
-# without the leak check: SDL unloads the driver when the window goes, before the check runs at exit,
-# so what the driver kept can no longer be named in tests/sanitizers/lsan.supp. Everything else the
-# sanitizers check stays on.
+# A test that opens a window on the GL driver (SDL's off-screen driver loads Mesa through EGL), or starts
+# the game in one, runs without the leak check: SDL unloads the driver when the window goes, before the
+# check runs at exit, so what the driver kept can no longer be named in tests/sanitizers/lsan.supp.
+# Everything else the sanitizers check stays on.
 set_tests_properties(NoDisplayTest.AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11
+                     Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window
+                     Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window_thirty_frames
                      PROPERTIES ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")

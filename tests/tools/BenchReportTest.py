@@ -34,7 +34,8 @@ def failed(name, message):
 
 # A whole run without a display: every figure that needs none, one of them over its target.
 FULL_RUN_WITHOUT_DISPLAY = [
-    run("BM_LaunchHeadless/iterations:10/manual_time", 7.5, "ms", x_version=1.5, peak_MiB=12.5),
+    run("BM_LaunchHeadless/iterations:10/manual_time", 7.5, "ms", x_version=1.5, peak_MiB=12.5, to_exit_ms=9.0,
+        version_ms=5.0),
     failed("BM_LaunchWindowedWarm/iterations:10/manual_time", NO_DISPLAY + ": run under xvfb-run"),
     failed("BM_LaunchWindowedCold/iterations:10/manual_time", NO_DISPLAY + ": run under xvfb-run"),
     run("BM_GameplayFrame_Fight/0", 4.0, **{"allocs/frame": 0.0, "enemies": 8.0}),
@@ -93,6 +94,11 @@ class BenchReportTest(unittest.TestCase):
                 ("skipped: no display", "< 100 ms", "skipped",
                  f"xvfb-run -a {bench} --benchmark_filter='^BM_LaunchWindowedWarm/'"),
             "launch to first frame, windowed cold": ("skipped: no display", "< 200 ms", "skipped"),
+            "launch to exit (whole process), headless":
+                ("9.00 ms (1.80x --version, 5.00 ms)", "-", "-",
+                 f"{bench} --benchmark_filter='^BM_LaunchHeadless/'"),
+            "launch to exit (whole process), windowed warm": ("skipped: no display", "-", "skipped"),
+            "launch to exit (whole process), windowed cold": ("skipped: no display", "-", "skipped"),
             "peak resident memory, headless": ("12.5 MiB", "< 20 MiB", "met"),
             "peak resident memory, windowed": ("skipped: no display", "< 130 MiB", "skipped"),
             "gameplay frame with draw list, 8 enemies":
@@ -132,7 +138,23 @@ class BenchReportTest(unittest.TestCase):
                 "launch to first frame, windowed warm":
                     ("150 ms", "< 100 ms", "not met",
                      "build/release/bench/kitefight_bench --benchmark_filter='^BM_LaunchWindowedWarm/'"),
+                # A counter the results lack is not read as zero.
+                "launch to exit (whole process), windowed warm": ("no to_exit_ms counter", "-", "-"),
                 "peak resident memory, windowed": ("90.0 MiB", "< 130 MiB", "met")}),
+            # The targets are set on the time to the first frame: a launch whose process ends after
+            # 100 ms has still met the warm one. The whole process's time is in a row of its own.
+            "first frame and whole process": ([
+                run("BM_LaunchWindowedWarm/iterations:10/manual_time", 90.0, "ms", peak_MiB=110.0, sound=1.0,
+                    first_frame_ms=90.0, to_exit_ms=125.0, version_ms=10.0),
+                run("BM_LaunchWindowedCold/iterations:10/manual_time", 210.0, "ms", peak_MiB=110.0, sound=1.0,
+                    first_frame_ms=210.0, to_exit_ms=190.0),
+            ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
+                "launch to first frame, windowed warm": ("90.0 ms", "< 100 ms", "met"),
+                "launch to first frame, windowed cold": ("210 ms", "< 200 ms", "not met"),
+                "launch to exit (whole process), windowed warm": ("125 ms (12.5x --version, 10.0 ms)", "-", "-"),
+                # Without --version's time, the whole process's alone.
+                "launch to exit (whole process), windowed cold": ("190 ms", "-", "-"),
+                "peak resident memory, windowed": ("110 MiB (warm)", "< 130 MiB", "met")}),
             # The windowed peak is the largest of the windowed runs, and says which one it was.
             "windowed peak from the way to the menu": ([
                 run("BM_LaunchWindowedWarm/iterations:10/manual_time", 90.0, "ms", peak_MiB=110.0, sound=1.0),
@@ -141,6 +163,8 @@ class BenchReportTest(unittest.TestCase):
             ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
                 "launch to first frame, windowed warm": ("90.0 ms", "< 100 ms", "met"),
                 "launch to first frame, windowed cold": ("150 ms", "< 200 ms", "met"),
+                "launch to exit (whole process), windowed warm": ("no to_exit_ms counter", "-", "-"),
+                "launch to exit (whole process), windowed cold": ("no to_exit_ms counter", "-", "-"),
                 "peak resident memory, windowed": ("140 MiB (to menu)", "< 130 MiB", "not met")}),
             # Without a sound device the menu's music was never made: the row says so.
             "way to the menu without sound": ([
@@ -148,12 +172,14 @@ class BenchReportTest(unittest.TestCase):
                 run("BM_LaunchWindowedToMenu/iterations:3/manual_time", 10000.0, "ms", peak_MiB=125.0, sound=0.0),
             ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
                 "launch to first frame, windowed warm": ("90.0 ms", "< 100 ms", "met"),
+                "launch to exit (whole process), windowed warm": ("no to_exit_ms counter", "-", "-"),
                 "peak resident memory, windowed": ("125 MiB (to menu, no sound device)", "< 130 MiB", "met")}),
             "windowed peak from the first frame": ([
                 run("BM_LaunchWindowedCold/iterations:10/manual_time", 150.0, "ms", peak_MiB=135.0),
                 run("BM_LaunchWindowedToMenu/iterations:3/manual_time", 10000.0, "ms", peak_MiB=125.0, sound=1.0),
             ], {"DISPLAY": ":5", "XAUTHORITY": ".Xauthority"}, {
                 "launch to first frame, windowed cold": ("150 ms", "< 200 ms", "met"),
+                "launch to exit (whole process), windowed cold": ("no to_exit_ms counter", "-", "-"),
                 "peak resident memory, windowed": ("135 MiB (cold)", "< 130 MiB", "not met")}),
         }
         for name, (benchmarks, env, expected) in cases.items():
