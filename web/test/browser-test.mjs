@@ -398,6 +398,20 @@ async function main() {
     }
     if (boot === 'consent') check('save.fash' in reloaded, 'the save file is kept across the reload');
 
+    // A damaged save file is caught where the game reads it (an exception in the browser's build
+    // too): the game says so, keeps the file aside and plays on.
+    await page.evaluate((dir) => {
+      FS.writeFile(dir + '/save.fash', '{"_unlockedLevels": [not json');
+      Module.kfFilesChanged(null);
+    }, SAVE_DIR);
+    await savedFiles(page);
+    await page.reload();
+    await waitForGame(page, 'with a damaged save file');
+    await page.waitForTimeout(500);
+    check(consoleLines.some((l) => l.includes('save.fash is not a save record')) &&
+          (await page.evaluate((dir) => FS.analyzePath(dir + '/save.fash.corrupt').exists, SAVE_DIR)),
+          'a damaged save file is reported and kept aside, and the game plays on');
+
     check(errors.length === 0, `no errors in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     const slowFrame = slowdown > 1 ? await slowFirstFrame(base, slowdown) : null;
     console.log(`     first frame ${firstFrame.toFixed(0)} ms` +
