@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ private:
 struct RunningGame {
     engine::World world;
     engine::EngineServices services;
-    SoundOutput sound{false};
+    // Opened after the first frame: making the browser's sound context takes tens of
+    // milliseconds, and nothing sounds before the first frame (nor before the first touch).
+    std::optional<SoundOutput> sound;
     FramePresenter presenter;
 
     explicit RunningGame(SdlPlatform& platform) : presenter(platform) {}
@@ -102,6 +105,8 @@ void Frame() {
     if (!g_game->presented) {
         g_game->presented = true;
         EM_ASM(if (Module.kfFirstFrame) Module.kfFirstFrame(););
+        g_game->running->sound.emplace(false);
+        EM_ASM(if (Module.kfSoundOpened) Module.kfSoundOpened(););
     }
 }
 

@@ -21,9 +21,12 @@ Module.arguments = Module.arguments || (function () {
 Module.canvas = Module.canvas || document.getElementById('canvas');
 
 // What the page started before this script arrived (Module.kfEarly, see index.html); each part
-// that is missing is done the ordinary way.
+// that is missing when the game starts is done the ordinary way.
 const kfEarly = Module.kfEarly || {};
-if (kfEarly.gl) Module.preinitializedWebGLContext = kfEarly.gl;
+function kfTakeEarlyStart() {
+  kfEarly.closed = true;
+  if (kfEarly.gl) Module.preinitializedWebGLContext = kfEarly.gl;
+}
 
 // The code, compiled while it downloaded. A server that sends it under another type than
 // application/wasm stops the streaming compile; the bytes then compile after the download.
@@ -48,22 +51,6 @@ if (kfEarly.wasm) {
   };
 }
 
-// The sound context the page made early is the one the game's OpenAL opens (it asks for a context
-// without options); any other is made as asked.
-if (kfEarly.audio) {
-  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
-  const handOver = function (options) {
-    if (options === undefined && kfEarly.audio) {
-      const ctx = kfEarly.audio;
-      kfEarly.audio = null;
-      window.AudioContext = NativeAudioContext;
-      return ctx;
-    }
-    return new NativeAudioContext(options);
-  };
-  handOver.prototype = NativeAudioContext.prototype;
-  window.AudioContext = handOver;
-}
 
 // The one font, where the game looks for it, from the page's download or one of its own.
 const KF_FONT_FILE = '/fonts/DejaVuSans.ttf';
@@ -192,11 +179,11 @@ function kfLoadSaves() {
   });
 }
 Module.preInit = [].concat(Module.preInit || [], [kfLockFolder, kfOpenSaves, kfFetchFont]);
-Module.preRun = [].concat(Module.preRun || [], [kfInstallFont, kfLoadSaves]);
+Module.preRun = [].concat(Module.preRun || [], [kfTakeEarlyStart, kfInstallFont, kfLoadSaves]);
 
 // Sound: browsers keep a page's audio suspended until a gesture. A key, a mouse press or a
 // finger lifted counts (a touch start does not); until then the game runs silent.
-const kfSound = { unlocked: false, told: false, background: false };
+const kfSound = { unlocked: false, told: false, background: false, opened: false };
 function kfAudioContexts() {
   if (typeof AL === 'undefined' || !AL.contexts) return [];
   return Object.values(AL.contexts).filter(c => c && c.audioCtx).map(c => c.audioCtx);
@@ -217,11 +204,17 @@ Module.kfFirstFrame = function () {
 
 // main has set the frame loop up; the first frame comes with the next animation frame.
 Module.kfStarted = function () {
+  if (Module.onGameStarted) Module.onGameStarted();
+};
+
+// The game opened its sound (after its first frame).
+Module.kfSoundOpened = function () {
+  kfSound.opened = true;
+  if (kfSound.unlocked) kfUnlockSound();
   if (!kfSound.unlocked && !kfSound.told && kfAudioContexts().some(c => c.state !== 'running')) {
     kfSound.told = true;
     console.info('kitefight: sound starts on the first touch or key press (the browser holds it until then)');
   }
-  if (Module.onGameStarted) Module.onGameStarted();
 };
 Module.kfSound = kfSound;
 

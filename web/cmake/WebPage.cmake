@@ -28,8 +28,10 @@ target_link_options(kitefight PRIVATE
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
   -lidbfs.js
-  # The page makes the drawing context while the code downloads (index.html).
+  # The page makes the drawing context while the code downloads (index.html). The renderer uses
+  # plain WebGL 1: switching every extension on would cost the start tens of milliseconds.
   -sGL_PREINITIALIZED_CONTEXT=1
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js")
 
 foreach(page index.html)

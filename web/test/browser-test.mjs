@@ -248,6 +248,8 @@ async function main() {
     const address = boot === 'consent' ? base + '?seed=7' : base + '?scene=Gameplay&level=0';
     await page.goto(address);
     const firstFrame = await waitForGame(page, 'first visit');
+    // The game opens its sound once its first frame is out.
+    await page.waitForFunction(() => Module.kfSound.opened, null, { timeout: 10000 });
     const silentAtStart = await page.evaluate(
       () => typeof AL !== 'undefined' && Object.values(AL.contexts || {}).some((c) => c.audioCtx.state !== 'running'));
     // Every start goes through the start-up scene and the scene loader (its wait, its 2 s hold and
