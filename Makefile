@@ -162,12 +162,14 @@ format-check:
 help:
 	@sed -n '1,22s/^# \{0,1\}//p' Makefile
 
-# The browser build: emscripten and the libraries (from Debian's source packages, built once into
+# The browser build: emscripten, the browser and the other tools it and its test need
+# (scripts/install-deps --web), the libraries (from Debian's source packages, built once into
 # build/web-sysroot), then the page in build/web/. The toolchain's node needs Debian's node modules.
 WEB_ADDR ?= 127.0.0.1
 WEB_PORT ?= 8080
 WEB_NODE_PATH = $(shell dpkg -L node-acorn 2>/dev/null | grep -m1 '/nodejs$$')
 web:
+	@bash scripts/install-deps --web
 	@JOBS=$(JOBS) bash scripts/web-sysroot
 	NODE_PATH=$(WEB_NODE_PATH) emcmake $(CMAKE) --preset web $(WERROR_FLAG)
 	NODE_PATH=$(WEB_NODE_PATH) MAKEFLAGS= $(CMAKE) --build --preset web -j $(JOBS)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ private:
 struct RunningGame {
     engine::World world;
     engine::EngineServices services;
-    SoundOutput sound{false};
+    // Opened after the first frame: making the browser's sound context takes tens of
+    // milliseconds, and nothing sounds before the first frame (nor before the first touch).
+    std::optional<SoundOutput> sound;
     FramePresenter presenter;
 
     explicit RunningGame(SdlPlatform& platform) : presenter(platform) {}
@@ -69,6 +72,7 @@ struct WebGame {
     engine::DataFolderLock folderLock;
     SdlPlatform platform;
     std::unique_ptr<RunningGame> running;
+    bool presented = false;
 
     ~WebGame() {
         if (running) {
@@ -83,6 +87,11 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
+// A moment of the start on the page's performance timeline, where the browser test reads it.
+void Mark(const char* name) {
+    EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
+}
+
 void Frame() {
     if (engine::Application::quitRequested()) {
         // A page cannot close itself; the game stops and says so.
@@ -93,9 +102,16 @@ void Frame() {
         return;
     }
     g_game->running->world.Tick(g_game->platform.FrameSeconds());
+    if (!g_game->presented) {
+        g_game->presented = true;
+        EM_ASM(if (Module.kfFirstFrame) Module.kfFirstFrame(););
+        g_game->running->sound.emplace(false);
+        EM_ASM(if (Module.kfSoundOpened) Module.kfSoundOpened(););
+    }
 }
 
 int Start(const std::vector<std::string>& args) {
+    Mark("kf-main");
     auto game = std::make_unique<WebGame>();
     std::string error;
     if (!CommandLine::Parse(args, game->options, error)) {
@@ -129,6 +145,7 @@ int Start(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kitefight: %s\n", error.c_str());
         return 1;
     }
+    Mark("kf-window");
     game->running = std::make_unique<RunningGame>(game->platform);
     RunningGame& running = *game->running;
     game->platform.AttachDevices();
@@ -149,6 +166,7 @@ int Start(const std::vector<std::string>& args) {
     if (options.adLoadSeconds) ads.loadSeconds = static_cast<float>(*options.adLoadSeconds);
     if (options.adRewardSeconds) ads.rewardSeconds = static_cast<float>(*options.adRewardSeconds);
     running.world.scenes().LoadSceneNow(firstScene);
+    Mark("kf-scene");
 
     g_game = game.release();
     // 0 frames per second: the browser's own display rate (requestAnimationFrame). The call

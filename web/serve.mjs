@@ -3,7 +3,7 @@
 // any free port. Prints "serving http://HOST:PORT/" once it listens. Files are sent gzip-compressed
 // when the browser accepts it, as a web server in front of the game would.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, readdir, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -20,9 +20,19 @@ for (let i = 0; i < argv.length; i += 2) {
 const root = resolve(options.root);
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png', '.ico': 'image/x-icon',
+  '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.data': 'application/octet-stream', '.png': 'image/png', '.ico': 'image/x-icon',
 };
 const compressed = new Map();  // path -> { mtimeMs, body }
+
+// The compressed body of a file, made again when the file changed.
+async function gzipped(file, info) {
+  let entry = compressed.get(file);
+  if (!entry || entry.mtimeMs !== info.mtimeMs) {
+    entry = { mtimeMs: info.mtimeMs, body: gzipSync(await readFile(file), { level: 9 }) };
+    compressed.set(file, entry);
+  }
+  return entry.body;
+}
 
 const server = createServer(async (req, res) => {
   try {
@@ -36,12 +46,7 @@ const server = createServer(async (req, res) => {
     const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
     let body;
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      let entry = compressed.get(file);
-      if (!entry || entry.mtimeMs !== info.mtimeMs) {
-        entry = { mtimeMs: info.mtimeMs, body: gzipSync(await readFile(file), { level: 9 }) };
-        compressed.set(file, entry);
-      }
-      body = entry.body;
+      body = await gzipped(file, info);
       headers['Content-Encoding'] = 'gzip';
     } else {
       body = await readFile(file);
@@ -53,6 +58,13 @@ const server = createServer(async (req, res) => {
     res.writeHead(e && e.code === 'ENOENT' ? 404 : 500).end();
   }
 });
+// The page's files are compressed before the first request, as a web server in front of the game
+// keeps them, so no visit waits for the compressor.
+for (const name of await readdir(root).catch(() => [])) {
+  const file = join(root, name);
+  const info = await stat(file);
+  if (info.isFile()) await gzipped(file, info);
+}
 server.listen(Number(options.port), options.host, () => {
   const { address, port } = server.address();
   console.log(`serving http://${address.includes(':') ? `[${address}]` : address}:${port}/`);

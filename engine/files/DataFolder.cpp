@@ -21,6 +21,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// EM_ASM's JavaScript names its arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 #endif
 
 namespace engine {
@@ -209,16 +211,20 @@ std::string TemporaryName(const std::string& leaf) {
 }
 
 // In the browser the files live in memory until the page writes them to IndexedDB; every change
-// asks the page to.
-void FilesChanged() {
+// asks the page to. A committed record is named, so the page can say when the database has it.
+void FilesChanged([[maybe_unused]] const std::string* committed = nullptr) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM(if (Module.kfFilesChanged) Module.kfFilesChanged(););
+    EM_ASM(
+        {
+            if (Module.kfFilesChanged) Module.kfFilesChanged($0 ? UTF8ToString($0) : null);
+        },
+        committed != nullptr ? committed->c_str() : nullptr);
 #endif
 }
 
-void SyncFolder(int folder) {
+void SyncFolder(int folder, const std::string* committed = nullptr) {
     ::fsync(folder);
-    FilesChanged();
+    FilesChanged(committed);
 }
 
 }  // namespace
@@ -342,7 +348,7 @@ bool DataFolder::StagedFile::Commit(std::string* reason) {
     if (TypeAt(_folder, _leaf) == S_IFDIR) return fail(kIsFolder);
     // rename() replaces whatever is at the name, a link included, and never writes through it.
     if (::renameat(_folder, _temporary.c_str(), _folder, _leaf.c_str()) != 0) return fail(ErrnoText(errno));
-    SyncFolder(_folder);
+    SyncFolder(_folder, &_name);
     ::close(_folder);
     _folder = -1;
     return Succeed(reason);

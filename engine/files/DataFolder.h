@@ -76,7 +76,8 @@ public:
         StagedFile& operator=(const StagedFile&) = delete;
 
         bool staged() const { return _folder >= 0; }
-        // Renames the temporary file over the file and syncs the folder.
+        // Renames the temporary file over the file and syncs the folder. In the browser the page
+        // then writes the files to IndexedDB and says when the database has this one.
         bool Commit(std::string* reason = nullptr);
 
     private:

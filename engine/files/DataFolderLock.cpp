@@ -11,6 +11,10 @@
 #include "engine/files/DataFolder.h"
 #include "engine/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -43,6 +47,26 @@ DataFolderLock::Status DataFolderLock::Acquire() {
         return _status;
     };
     if (DataFolder::root().empty()) return unavailable(ENOENT);
+#ifdef __EMSCRIPTEN__
+    // Every tab of the page shares the saved files (IndexedDB), and a tab's files live in its own
+    // memory, where a lock file locks nothing: the page takes its lock for the tab before main
+    // runs (web/glue.js) and tells the outcome here.
+    // (JavaScript, laid out by the C++ formatter: no === in it.)
+    const int page =
+        EM_ASM_INT({ return typeof Module.kfFolderLock == 'number' ? Module.kfFolderLock : -1; });
+    if (page < 0) return unavailable(ENOLCK);
+    if (page == 0) {
+        Log::Warning(
+            "The data folder is in use by another running game (another tab); this game runs without "
+            "saving");
+        DataFolder::DisableWrites(kInUse);
+        _status = Status::InUse;
+        return _status;
+    }
+    _status = Status::Held;
+    DataFolder::RemoveLeftoverTemporaries();
+    return _status;
+#endif
     const int folder = ::open(DataFolder::root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return unavailable(errno);
     _fd = ::openat(folder, kFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);

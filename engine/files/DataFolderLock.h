@@ -24,6 +24,10 @@ namespace engine {
 // and turns writes off the same way: what is saved there stays as it is, and the game reads it.
 // When the lock cannot be taken at all (a file system without locks), a warning says so and the game
 // writes as usual.
+//
+// In the browser the tabs of the page share the saved files: the page's lock (web/glue.js) stands
+// for the file's, and a second tab logs
+// `The data folder is in use by another running game (another tab); this game runs without saving`.
 class DataFolderLock {
 public:
     enum class Status { NotTried, Held, InUse, ReadOnly, Unavailable };

@@ -1,13 +1,14 @@
-# The browser build's page: build/web/ holds index.html, the glue, and the game's kitefight.js,
-# kitefight.wasm and kitefight.data (the one font).
+# The browser build's page: build/web/ holds index.html, the game's kitefight.js (the glue inside)
+# and kitefight.wasm, and its one font, kitefight-font.ttf, which the page fetches beside the code and
+# the glue puts where the game looks for it (/fonts/DejaVuSans.ttf).
 set(KF_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
 
-set(KF_WEB_FONT "${CMAKE_CURRENT_BINARY_DIR}/web-font/DejaVuSans.ttf")
+set(KF_WEB_FONT "${KF_WEB_OUT}/kitefight-font.ttf")
 file(GLOB_RECURSE KF_WEB_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
      ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/app/*.cpp)
 add_custom_command(
   OUTPUT "${KF_WEB_FONT}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/web-font"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KF_WEB_OUT}"
   COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-font" "${KF_WEB_FONT}" "${CMAKE_SOURCE_DIR}/game"
           "${CMAKE_SOURCE_DIR}/engine" "${CMAKE_SOURCE_DIR}/app"
   DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web-font" ${KF_WEB_TEXT_SOURCES}
@@ -27,8 +28,11 @@ target_link_options(kitefight PRIVATE
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
   -lidbfs.js
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js"
-  "SHELL:--preload-file ${KF_WEB_FONT}@/fonts/DejaVuSans.ttf")
+  # The page makes the drawing context while the code downloads (index.html). The renderer uses
+  # plain WebGL 1: switching every extension on would cost the start tens of milliseconds.
+  -sGL_PREINITIALIZED_CONTEXT=1
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js")
 
 foreach(page index.html)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${KF_WEB_OUT}/${page} COPYONLY)

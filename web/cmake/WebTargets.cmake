@@ -31,8 +31,10 @@ add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 
-# The C++ library's gaps (web/shim) and the save files' parse errors, which are caught.
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/shim/LibcxxGaps.h" -fexceptions
+# The C++ library's gaps (web/shim) and the save files' parse errors, which are caught. The
+# browser's own exceptions (wasm): JavaScript ones would route every call that may throw through a
+# JavaScript wrapper, a larger download and a slower frame.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/shim/LibcxxGaps.h" -fwasm-exceptions
                     -Wno-deprecated-experimental-coroutine)
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/shim")
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)

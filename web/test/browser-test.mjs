@@ -3,8 +3,11 @@
 //
 //   node web/test/browser-test.mjs [--boot level|consent] [--keep DIR]
 //
-// --slowdown N runs the page with the CPU slowed N times (a slow phone) and
-// reports the first frame's time then too.
+// It reports how long the first frame took after navigation, and where the time went (the code's
+// download and compile, the saved files read, the game's start), on the first visit, after a
+// reload, and on a fresh visit with the CPU slowed --slowdown N times (a slow phone; default 4,
+// 1 skips it); and the frames per second in a level. Speed is reported, never a check: a loaded
+// machine is slower.
 // --boot consent (the default) plays the player's way in: the consent dialog, the main menu's path
 // (Play, the kite, the string, the sky, the level), then the first level; --boot level opens the
 // first level straight away through the page's developer options. --keep DIR keeps the screenshots there. Environment: KF_CHROMIUM (the browser; else
@@ -26,7 +29,7 @@ const option = (name, fallback) => {
 };
 const boot = option('boot', 'consent');
 const keep = option('keep', null);
-const slowdown = Number(option('slowdown', '1'));
+const slowdown = Number(option('slowdown', '4'));
 const webRoot = resolve(process.env.KF_WEB_ROOT || join(repo, 'build', 'web'));
 
 // A phone held sideways: 844x390 CSS pixels at 3 device pixels each.
@@ -132,11 +135,62 @@ async function screenshot(page, name) {
   return { png, at };
 }
 
+// Waits for the game's first frame and reports its time since navigation, with the moments of the
+// start before it (performance marks the page and the game set, and when each download ended).
 async function waitForGame(page, what) {
   await page.waitForFunction(() => window.Module && Module.kfFirstFrameMs !== undefined, null, { timeout: 30000 });
-  const [ms, runtime] = await page.evaluate(() => [Module.kfFirstFrameMs, Module.kfRuntimeMs]);
-  console.log(`     ${what}: first frame ${ms.toFixed(0)} ms after navigation (main started at ${runtime.toFixed(0)} ms)`);
+  const { ms, steps } = await page.evaluate(() => {
+    const at = (name) => {
+      const mark = performance.getEntriesByName(name, 'mark')[0];
+      return mark ? Math.round(mark.startTime) : '-';
+    };
+    const loaded = (file) => {
+      const entry = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + file));
+      return entry ? Math.round(entry.responseEnd) : '-';
+    };
+    return {
+      ms: Module.kfFirstFrameMs,
+      steps: `script ${loaded('kitefight.js')}, font ${loaded('kitefight-font.ttf')}, code compiled ${at('kf-code')}, ` +
+             `saves read ${at('kf-saves-in')}, main ${at('kf-main')}, window ${at('kf-window')}, ` +
+             `first scene ${at('kf-scene')} ms`,
+    };
+  });
+  console.log(`     ${what}: first frame ${ms.toFixed(0)} ms after navigation (${steps})`);
   return ms;
+}
+
+// The first frame on a visit of a fresh profile with the CPU slowed `rate` times.
+async function slowFirstFrame(base, rate) {
+  const profile = mkdtempSync(join(tmpdir(), 'kitefight-web-slow-'));
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, launchOptions());
+    const page = context.pages()[0] || (await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await page.goto(base + '?seed=7');
+    return await waitForGame(page, `first visit, CPU ${rate}x slower`);
+  } finally {
+    if (context) await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function launchOptions() {
+  return {
+    executablePath: findChromium(),
+    headless: true,
+    // Sound as a phone's browser holds it: only a gesture starts it.
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+    // --no-sandbox: the browser's sandbox refuses to start as root (CI runs as root).
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+           ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+    viewport: { width: VIEW.width, height: VIEW.height },
+    deviceScaleFactor: VIEW.scale,
+    isMobile: true,
+    hasTouch: true,
+  };
 }
 
 async function framesPerSecond(page, ms) {
@@ -154,7 +208,8 @@ async function framesPerSecond(page, ms) {
 
 // The saved files as the page sees them, after the last flush to IndexedDB has finished.
 async function savedFiles(page) {
-  await page.waitForFunction(() => !Module.kfSaves.busy && !Module.kfSaves.again, null, { timeout: 10000 });
+  await page.waitForFunction(() => !Module.kfSaves.busy && Module.kfSaves.stored === Module.kfSaves.changes, null,
+                             { timeout: 10000 });
   return page.evaluate((dir) => {
     const files = {};
     for (const name of FS.readdir(dir)) {
@@ -178,18 +233,7 @@ async function main() {
   let context;
   try {
     const base = await serverUrl;
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: findChromium(),
-      headless: true,
-      // Sound as a phone's browser holds it: only a gesture starts it.
-      ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
-      viewport: { width: VIEW.width, height: VIEW.height },
-      deviceScaleFactor: VIEW.scale,
-      isMobile: true,
-      hasTouch: true,
-    });
+    context = await chromium.launchPersistentContext(profile, launchOptions());
     const page = context.pages()[0] || (await context.newPage());
     const errors = [];
     const consoleLines = [];
@@ -200,14 +244,14 @@ async function main() {
     page.on('pageerror', (e) => errors.push(String(e)));
     const cdp = await context.newCDPSession(page);
 
-    if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     // A fixed seed keeps the menu's rate-us invitation (a roll) from covering the path.
     const address = boot === 'consent' ? base + '?seed=7' : base + '?scene=Gameplay&level=0';
     await page.goto(address);
-    const firstFrame = await waitForGame(page, slowdown > 1 ? `first visit, CPU ${slowdown}x slower` : 'first visit');
+    const firstFrame = await waitForGame(page, 'first visit');
+    // The game opens its sound once its first frame is out.
+    await page.waitForFunction(() => Module.kfSound.opened, null, { timeout: 10000 });
     const silentAtStart = await page.evaluate(
       () => typeof AL !== 'undefined' && Object.values(AL.contexts || {}).some((c) => c.audioCtx.state !== 'running'));
-    if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     // Every start goes through the start-up scene and the scene loader (its wait, its 2 s hold and
     // its fade) before the first scene a player sees.
     await page.waitForTimeout(boot === 'consent' ? 1500 : 5000);
@@ -221,8 +265,19 @@ async function main() {
     if (boot === 'consent') {
       // Each tap must change what is drawn; if one does not, SPOTS above has drifted from the layout.
       const consent = await screenshot(page, '0-consent');
+      // Accepting saves the consent; the page acknowledges the save once IndexedDB has it, and a
+      // reload at that moment finds it: the game goes on to the menu.
+      const acknowledged = () => page.evaluate(() => Module.kfSaves.saved['save.fash'] || 0);
+      const savesBefore = await acknowledged();
       await tap(cdp, page, SPOTS.consentAccept);
-      await page.waitForTimeout(5000);  // the loader's wait, hold and fade into the menu
+      await page.waitForFunction((n) => (Module.kfSaves.saved['save.fash'] || 0) > n, savesBefore, { timeout: 10000 });
+      check(consoleLines.includes('kitefight: save.fash is saved'), 'the page acknowledges the save');
+      await page.reload();
+      await waitForGame(page, 'a reload right after a save');
+      const record = await page.evaluate((dir) => FS.readFile(dir + '/save.fash', { encoding: 'utf8' }), SAVE_DIR);
+      check(/"_hasPrivacyPolicyConsent"\s*:\s*true/.test(record),
+            `the consent saved right before the reload is kept (${record.replace(/\s+/g, ' ').slice(0, 160)})`);
+      await page.waitForTimeout(6500);  // the start-up, then the loader's wait, hold and fade into the menu
       const menu = await screenshot(page, '0-menu');
       check(!near(consent.at(SPOTS.consentAccept), menu.at(SPOTS.consentAccept)), 'accepting consent leaves the dialog');
       // The menu's panels slide in and pop their buttons before they take a tap.
@@ -295,6 +350,29 @@ async function main() {
     check(flushes > 0 && flushError === null,
           `the writes reached IndexedDB (${flushes} flushes${flushError ? `, error: ${flushError}` : ''})`);
 
+    // A second tab of the page finds the saved files in use, says so, and runs without saving, as a
+    // second game on one data folder does on the desktop; the first tab keeps saving.
+    const second = await context.newPage();
+    const secondLines = [];
+    second.on('console', (m) => {
+      secondLines.push(m.text());
+      if (m.type() === 'error') errors.push('second tab: ' + m.text());
+    });
+    second.on('pageerror', (e) => errors.push('second tab: ' + String(e)));
+    await second.goto(base + '?seed=7');
+    await waitForGame(second, 'a second tab');
+    await second.waitForTimeout(1500);
+    const secondState = await second.evaluate(() => [Module.kfFolderLock, Module.kfSaves.flushes]);
+    check(secondState[0] === 0 && secondLines.some((l) => l.includes('in use by another running game (another tab)')),
+          `a second tab finds the saved files in use and says so (lock ${secondState[0]})`);
+    check(secondState[1] === 0, `the second tab writes nothing to IndexedDB (${secondState[1]} flushes)`);
+    const flushesBefore = await page.evaluate(() => Module.kfSaves.flushes);
+    await page.evaluate(() => FS.writeFile('/libsdl/kitefight/kitefight/tab-check.txt', 'first tab'));
+    await page.evaluate(() => Module.kfFilesChanged(null));
+    await page.waitForFunction((n) => Module.kfSaves.flushes > n, flushesBefore, { timeout: 10000 });
+    check(await page.evaluate(() => Module.kfFolderLock === 1), 'the first tab keeps the saved files and saves on');
+    await second.close();
+
     // Held upright, the page asks to be turned; the canvas follows the view either way.
     await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
     await page.waitForTimeout(400);
@@ -313,6 +391,7 @@ async function main() {
     await page.reload();
     await waitForGame(page, 'after a reload');
     await page.waitForTimeout(500);
+    check(await page.evaluate(() => Module.kfFolderLock === 1), 'after a reload the tab holds the saved files again');
     const reloaded = await savedFiles(page);
     // A log only grows; any other file may be written again by the new visit, but is there.
     for (const [name, text] of Object.entries(saved)) {
@@ -321,8 +400,25 @@ async function main() {
     }
     if (boot === 'consent') check('save.fash' in reloaded, 'the save file is kept across the reload');
 
+    // A damaged save file is caught where the game reads it (an exception in the browser's build
+    // too): the game says so, keeps the file aside and plays on.
+    await page.evaluate((dir) => {
+      FS.writeFile(dir + '/save.fash', '{"_unlockedLevels": [not json');
+      Module.kfFilesChanged(null);
+    }, SAVE_DIR);
+    await savedFiles(page);
+    await page.reload();
+    await waitForGame(page, 'with a damaged save file');
+    await page.waitForTimeout(500);
+    check(consoleLines.some((l) => l.includes('save.fash is not a save record')) &&
+          (await page.evaluate((dir) => FS.analyzePath(dir + '/save.fash.corrupt').exists, SAVE_DIR)),
+          'a damaged save file is reported and kept aside, and the game plays on');
+
     check(errors.length === 0, `no errors in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
-    console.log(`     first frame ${firstFrame.toFixed(0)} ms`);
+    const slowFrame = slowdown > 1 ? await slowFirstFrame(base, slowdown) : null;
+    console.log(`     first frame ${firstFrame.toFixed(0)} ms` +
+                (slowFrame !== null ? `, ${slowFrame.toFixed(0)} ms with the CPU ${slowdown}x slower` : '') +
+                `; ${fps.toFixed(1)} frames per second in the level`);
   } finally {
     if (context) await context.close();
     server.kill();

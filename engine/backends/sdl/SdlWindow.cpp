@@ -50,6 +50,11 @@ bool SdlWindow::Open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // The browser's renderer is OpenGL ES on the page's canvas: a window made without the flag is
+    // made again by the renderer, resizing the canvas and its drawing buffer twice more.
+    if (!options.software) flags |= SDL_WINDOW_OPENGL;
+#endif
     _window =
         SDL_CreateWindow("kitefight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) return Fail(std::string("Cannot open a window: ") + SDL_GetError());
