@@ -25,7 +25,7 @@ int Wrap(int v, int period) {
 
 }  // namespace
 
-PaintNoise::PaintNoise(uint32_t seed) : _seed(seed), _seedHash(Mix(seed + 0x9e3779b9U)) {}
+PaintNoise::PaintNoise(uint32_t seed) : _seedHash(Mix(seed + 0x9e3779b9U)) {}
 
 uint32_t PaintNoise::RowHash(int32_t y) const { return Mix(uint32_t(y) * 0xd8163841U ^ _seedHash); }
 

@@ -39,7 +39,6 @@ private:
     uint32_t RowHash(int32_t y) const;
     float CellValue(int32_t x, uint32_t rowHash) const;
 
-    uint32_t _seed;
     uint32_t _seedHash;  // the seed's own mix, the same for every lattice point
     mutable std::array<Cell, kRememberedOctaves> _lastCells{};
 };
