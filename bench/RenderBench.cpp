@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/DrawWindow.h"
 #include "engine/backends/sdl/SdlDrawer.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlWindow.h"
@@ -128,35 +129,31 @@ void MeasureFrames(benchmark::State& state, SandboxFrame& frame, Draw draw) {
 }
 
 void BM_DrawSandboxFrame_Accelerated_1280x720(benchmark::State& state) {
-    if (!sdl::HasDisplay()) {
-        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    std::string why;
+    sdl::SdlWindow* window = kf_bench::AcceleratedWindow(why);
+    if (window == nullptr) {
+        state.SkipWithError(why.c_str());
         return;
     }
     SandboxFrame frame;
-    sdl::SdlWindow window;
-    sdl::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;  // measure drawing, not the display's refresh
-    if (!window.Open(options) || !window.isAccelerated()) {
-        state.SkipWithError("no accelerated renderer");
-        return;
-    }
-    state.SetLabel(window.rendererName());
+    state.SetLabel(window->rendererName());
     MeasureFrames(state, frame, [&] {
-        window.drawer()->Draw(frame.list);
+        window->drawer()->Draw(frame.list);
         // Reading a pixel waits until the GPU has finished the frame.
         uint32_t pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
-        SDL_RenderPresent(window.renderer());
+        SDL_RenderPresent(window->renderer());
     });
 }
 BENCHMARK(BM_DrawSandboxFrame_Accelerated_1280x720)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->UseRealTime()
+    // CPU time is the whole process's: a GL driver that rasterises on the CPU does it on threads of its own.
+    ->MeasureProcessCPUTime();
 
 void BM_DrawFrame_Software_640x360(benchmark::State& state) {
     SandboxFrame frame;

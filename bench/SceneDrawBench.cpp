@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
+#include "bench/DrawWindow.h"
 #include "engine/app/EngineServices.h"
 #include "engine/app/Random.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
@@ -63,28 +64,22 @@ void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
 
 // Args as SceneOf.
 void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
-    if (!engine::sdl::HasDisplay()) {
-        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    std::string why;
+    engine::sdl::SdlWindow* window = kf_bench::AcceleratedWindow(why);
+    if (window == nullptr) {
+        state.SkipWithError(why.c_str());
         return;
     }
     GameScene scene(SceneOf(state.range(0)), 9);
-    engine::sdl::SdlWindow window;
-    engine::sdl::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    if (!window.Open(options) || !window.isAccelerated()) {
-        state.SkipWithError("no accelerated renderer");
-        return;
-    }
-    state.SetLabel(std::string(SceneOf(state.range(0))) + " " + window.rendererName());
+    state.SetLabel(std::string(SceneOf(state.range(0))) + " " + window->rendererName());
     Measure(state, scene, [&] {
-        window.drawer()->Draw(scene.list);
+        window->drawer()->Draw(scene.list);
         uint32_t pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel,
+        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel,
                              4);  // waits for the GPU
         benchmark::DoNotOptimize(pixel);
-        SDL_RenderPresent(window.renderer());
+        SDL_RenderPresent(window->renderer());
     });
 }
 BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
@@ -94,7 +89,9 @@ BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->UseRealTime()
+    // CPU time is the whole process's: a GL driver that rasterises on the CPU does it on threads of its own.
+    ->MeasureProcessCPUTime();
 
 void BM_DrawGameScene_Software_640x360(benchmark::State& state) {
     GameScene scene(SceneOf(state.range(0)), 9);
