@@ -49,16 +49,24 @@ const char* SceneOf(int64_t which) {
     return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay;
 }
 
+// The scene runs between frames, off the clock, so each frame draws what has moved since the last
+// (a drawer may keep what stands still); the figures are those of building and drawing the frame.
 template <typename Draw>
 void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
     scene.builder.Build(scene.list);
     draw();
-    const uint64_t before = kf_bench::AllocationCount();
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        scene.world.Tick(1.0 / 60.0);
+        state.ResumeTiming();
+        const uint64_t before = kf_bench::AllocationCount();
         scene.builder.Build(scene.list);
         draw();
+        allocations += kf_bench::AllocationCount() - before;
     }
-    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["commands"] = static_cast<double>(scene.list.commands().size());
 }
 

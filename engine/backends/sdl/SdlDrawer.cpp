@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture.h"
@@ -26,6 +28,38 @@ bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 SDL_Color ToSdl(Color c) { return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()}; }
 bool SameBytes(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// What a command draws, condensed: equal keys in two frames mean the same pixels (the texture's
+// version stands for its pixels).
+uint64_t Mix(uint64_t h, uint64_t word) { return (h ^ word) * 0x100000001b3ull + (h >> 29); }
+uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = Mix(h, word);
+    }
+    for (; i < size; ++i) h = Mix(h, bytes[i]);
+    return Mix(h, size);
+}
+uint64_t KeyOf(const DrawList& list, const DrawCommand& command) {
+    uint64_t h = Mix(0xcbf29ce484222325ull, static_cast<uint64_t>(command.kind));
+    if (command.texture != nullptr) h = Mix(Mix(h, command.texture->uid()), command.texture->version());
+    if (command.kind == DrawCommand::Kind::Triangles) {
+        const auto& vertices = list.vertices();
+        if (static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
+            return Mix(h, 1);
+        return MixBytes(h, vertices.data() + command.firstVertex, sizeof(DrawVertex) * command.vertexCount);
+    }
+    const std::string_view text = list.TextOf(command);
+    h = MixBytes(h, text.data(), text.size());
+    const float numbers[] = {command.rect.x,      command.rect.y,   command.rect.width,
+                             command.rect.height, command.fontSize, command.color.r,
+                             command.color.g,     command.color.b,  command.color.a};
+    h = MixBytes(h, numbers, sizeof(numbers));
+    return Mix(Mix(h, static_cast<uint64_t>(command.align)), command.bold ? 1u : 0u);
 }
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -78,13 +112,15 @@ float BandTopOfConvex(const Vector2* polygon, int count, const Rect& area) {
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
     _batch.reserve(1024);
+    _keys.reserve(256);
+    _lastKeys.reserve(256);
     SDL_RendererInfo info;
     _softwareRenderer =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDrawer::~SdlDrawer() {
-    if (_backdropCopy.texture != nullptr) SDL_DestroyTexture(_backdropCopy.texture);
+    if (_still.texture != nullptr) SDL_DestroyTexture(_still.texture);
     for (auto& [uid, cached] : _textures)
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
 }
@@ -134,20 +170,40 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
 
     SDL_RenderSetClipRect(_renderer, &_clip);
     const auto& commands = list.commands();
-    for (size_t i = backdrop.found ? backdrop.command : 0; i < commands.size(); ++i) {
-        const DrawCommand& command = commands[i];
-        if (backdrop.found && i == backdrop.command) {
-            DrawBackdrop(backdrop, outputWidth, outputHeight);
-            DrawTriangles(list, command, 6);
-        } else if (command.kind == DrawCommand::Kind::Triangles) {
-            DrawTriangles(list, command);
-        } else {
-            DrawText(list, command);
+    size_t next = 0;
+    if (!backdrop.found) {
+        _lastKeys.clear();
+    } else {
+        const size_t held = PrepareStillCopy(list, backdrop, outputWidth, outputHeight);
+        next = backdrop.command + std::max<size_t>(held, 1);
+        // The backdrop (or its copy) stops a row past where what comes later hides it for sure.
+        const int bottom = _clip.y + _clip.h;
+        const int coveredFrom = std::min(bottom, static_cast<int>(std::ceil(CoveredFrom(list, next))));
+        if (coveredFrom > _clip.y) {
+            const SDL_Rect visible{_clip.x, _clip.y, _clip.w, coveredFrom - _clip.y};
+            SDL_RenderSetClipRect(_renderer, &visible);
+            if (held > 0) {
+                SDL_SetTextureColorMod(_still.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(_still.texture, 255);
+                SDL_RenderCopy(_renderer, _still.texture, &visible, &visible);
+            } else {
+                DrawRect(backdrop.rect, backdrop.texture);
+            }
+            SDL_RenderSetClipRect(_renderer, &_clip);
         }
+        if (held == 0) DrawTriangles(list, commands[backdrop.command], 6);
     }
+    for (size_t i = next; i < commands.size(); ++i) DrawOne(list, commands[i]);
     SDL_RenderSetClipRect(_renderer, nullptr);
 
     if (_frame % kTextureIdleFrames == 0) ReleaseUnused();
+}
+
+void SdlDrawer::DrawOne(const DrawList& list, const DrawCommand& command) {
+    if (command.kind == DrawCommand::Kind::Triangles)
+        DrawTriangles(list, command);
+    else
+        DrawText(list, command);
 }
 
 SdlDrawer::Backdrop SdlDrawer::FindBackdrop(const DrawList& list) {
@@ -184,20 +240,19 @@ SdlDrawer::Backdrop SdlDrawer::FindBackdrop(const DrawList& list) {
         backdrop.command = i;
         backdrop.rect = rect;
         backdrop.texture = texture;
-        if (command.texture != nullptr) {
-            backdrop.uid = command.texture->uid();
-            backdrop.version = command.texture->version();
-        }
         break;
     }
-    if (!backdrop.found) return backdrop;
-
-    float bandTop = _clipReference.yMax();
-    for (size_t i = backdrop.command + 1; i < commands.size(); ++i)
-        bandTop = std::min(bandTop, CoveredBandTop(list, commands[i]));
-    // A row more than the band's edge: the two never leave a gap between them.
-    backdrop.coveredFrom = _mapping.ToSurface(Vector2{0.f, bandTop}).y + 1.f;
     return backdrop;
+}
+
+float SdlDrawer::CoveredFrom(const DrawList& list, size_t first) {
+    const auto& commands = list.commands();
+    float bandTop = _clipReference.yMax();
+    for (size_t i = first; i < commands.size(); ++i)
+        bandTop = std::min(bandTop, CoveredBandTop(list, commands[i]));
+    if (bandTop >= _clipReference.yMax()) return static_cast<float>(_clip.y + _clip.h);
+    // A row past the band's edge: the two never leave a gap between them.
+    return _mapping.ToSurface(Vector2{0.f, bandTop}).y + 1.f;
 }
 
 float SdlDrawer::CoveredBandTop(const DrawList& list, const DrawCommand& command) {
@@ -234,75 +289,64 @@ float SdlDrawer::CoveredBandTop(const DrawList& list, const DrawCommand& command
     return top;
 }
 
-bool SdlDrawer::PrepareBackdropCopy(const Backdrop& backdrop, int outputWidth, int outputHeight) {
-    const auto same = [](const Backdrop& a, const Backdrop& b) {
-        return a.found && b.found && a.uid == b.uid && a.version == b.version &&
-               a.rect.dst.x == b.rect.dst.x && a.rect.dst.y == b.rect.dst.y && a.rect.dst.w == b.rect.dst.w &&
-               a.rect.dst.h == b.rect.dst.h && a.rect.src.x == b.rect.src.x && a.rect.src.y == b.rect.src.y &&
-               a.rect.src.w == b.rect.src.w && a.rect.src.h == b.rect.src.h &&
-               SameBytes(a.rect.color, b.rect.color) && a.rect.flip == b.rect.flip;
-    };
-    BackdropCopy& copy = _backdropCopy;
-    const bool held = copy.valid && same(copy.drawn, backdrop) && copy.width == outputWidth &&
-                      copy.height == outputHeight && SDL_RectEquals(&copy.clip, &_clip);
-    // A backdrop that changes every frame (a scrolling picture) is drawn as it is: a copy made
-    // each frame would only add a pass.
-    const bool steady = same(_lastBackdrop, backdrop);
-    _lastBackdrop = backdrop;
-    if (held) {
-        copy.lastUse = _frame;
-        return true;
-    }
-    if (copy.broken || backdrop.texture == nullptr || !steady || outputWidth <= 0 || outputHeight <= 0 ||
-        !SDL_RenderTargetSupported(_renderer))
-        return false;
-    // Whatever fails here fails again: from then on the backdrop is drawn as it is.
-    copy.broken = true;
+size_t SdlDrawer::PrepareStillCopy(const DrawList& list, const Backdrop& backdrop, int outputWidth,
+                                   int outputHeight) {
+    const auto& commands = list.commands();
+    _keys.clear();
+    for (size_t i = backdrop.command; i < commands.size(); ++i) _keys.push_back(KeyOf(list, commands[i]));
+    size_t steady = 0;
+    while (steady < _keys.size() && steady < _lastKeys.size() && _keys[steady] == _lastKeys[steady]) ++steady;
+    std::swap(_keys, _lastKeys);
+    const std::vector<uint64_t>& keys = _lastKeys;  // this frame's
 
+    StillCopy& copy = _still;
+    const bool sameOutput = copy.width == outputWidth && copy.height == outputHeight &&
+                            SDL_RectEquals(&copy.clip, &_clip) && copy.mapping.scale == _mapping.scale &&
+                            copy.mapping.offsetX == _mapping.offsetX &&
+                            copy.mapping.offsetY == _mapping.offsetY;
+    const bool held = copy.valid && sameOutput && copy.keys.size() <= keys.size() &&
+                      std::equal(copy.keys.begin(), copy.keys.end(), keys.begin());
+    const size_t heldCount = held ? copy.keys.size() : 0;
+    if (held) copy.lastUse = _frame;
+    // Made anew only from what stood still since last frame: what changes every frame (a kite in
+    // flight, a scrolling picture) is drawn as it is, or the copy would only add a pass.
+    // A flat backdrop alone is no dearer to fill than to copy.
+    if (steady <= heldCount || copy.broken || (steady == 1 && backdrop.texture == nullptr) ||
+        outputWidth <= 0 || outputHeight <= 0 || !SDL_RenderTargetSupported(_renderer))
+        return heldCount;
+
+    // Whatever fails here fails again: from then on the frame is drawn without a copy.
+    copy.broken = true;
+    copy.valid = false;
     if (copy.texture != nullptr && (copy.width != outputWidth || copy.height != outputHeight)) {
         SDL_DestroyTexture(copy.texture);
         copy.texture = nullptr;
     }
-    copy.valid = false;
     if (copy.texture == nullptr) {
         copy.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          outputWidth, outputHeight);
-        if (copy.texture == nullptr) return false;
+        if (copy.texture == nullptr) return 0;
         copy.width = outputWidth;
         copy.height = outputHeight;
         SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
     }
     SDL_Texture* const target = SDL_GetRenderTarget(_renderer);
-    if (SDL_SetRenderTarget(_renderer, copy.texture) != 0) return false;
+    if (SDL_SetRenderTarget(_renderer, copy.texture) != 0) return 0;
     SDL_RenderSetClipRect(_renderer, &_clip);
     DrawRect(backdrop.rect, backdrop.texture);
+    DrawTriangles(list, commands[backdrop.command], 6);
+    for (size_t i = 1; i < steady; ++i) DrawOne(list, commands[backdrop.command + i]);
     const bool restored = SDL_SetRenderTarget(_renderer, target) == 0;
     SDL_RenderSetClipRect(_renderer, &_clip);
-    if (!restored) return false;
+    if (!restored) return 0;
     copy.broken = false;
     copy.valid = true;
-    copy.drawn = backdrop;
     copy.clip = _clip;
+    copy.mapping = _mapping;
+    copy.keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(steady));
     copy.lastUse = _frame;
-    return true;
-}
-
-void SdlDrawer::DrawBackdrop(const Backdrop& backdrop, int outputWidth, int outputHeight) {
-    const int bottom = _clip.y + _clip.h;
-    const int coveredFrom = std::min(bottom, static_cast<int>(std::ceil(backdrop.coveredFrom)));
-    if (coveredFrom <= _clip.y) return;
-    const SDL_Rect visible{_clip.x, _clip.y, _clip.w, coveredFrom - _clip.y};
-    const bool copied = PrepareBackdropCopy(backdrop, outputWidth, outputHeight);
-    SDL_RenderSetClipRect(_renderer, &visible);
-    if (copied) {
-        SDL_SetTextureColorMod(_backdropCopy.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(_backdropCopy.texture, 255);
-        SDL_RenderCopy(_renderer, _backdropCopy.texture, &visible, &visible);
-    } else {
-        DrawRect(backdrop.rect, backdrop.texture);
-    }
-    SDL_RenderSetClipRect(_renderer, &_clip);
+    return steady;
 }
 
 SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
@@ -355,10 +399,10 @@ SDL_Texture* SdlDrawer::TextureFor(const Texture& texture) {
 }
 
 void SdlDrawer::ReleaseUnused() {
-    if (_backdropCopy.texture != nullptr && _frame - _backdropCopy.lastUse > kTextureIdleFrames) {
-        SDL_DestroyTexture(_backdropCopy.texture);
-        _backdropCopy.texture = nullptr;
-        _backdropCopy.valid = false;
+    if (_still.texture != nullptr && _frame - _still.lastUse > kTextureIdleFrames) {
+        SDL_DestroyTexture(_still.texture);
+        _still.texture = nullptr;
+        _still.valid = false;
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (_frame - it->second.lastUse > kTextureIdleFrames) {

@@ -44,10 +44,14 @@ protected:
             for (int x = 0; x < surface->w; ++x) count += At(x, y).ToRGBA8() == color.ToRGBA8() ? 1 : 0;
         return count;
     }
-    std::vector<uint32_t> Pixels() const {
+    std::vector<uint32_t> Pixels() const { return Pixels(surface); }
+    static std::vector<uint32_t> Pixels(const SDL_Surface* of) {
         std::vector<uint32_t> pixels;
-        for (int y = 0; y < surface->h; ++y)
-            for (int x = 0; x < surface->w; ++x) pixels.push_back(At(x, y).ToRGBA8());
+        for (int y = 0; y < of->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(of->pixels) + y * of->pitch);
+            pixels.insert(pixels.end(), row, row + of->w);
+        }
         return pixels;
     }
     void Draw(const DrawList& list) {
@@ -56,7 +60,10 @@ protected:
     }
     Color At(int x, int y) const {
         const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        const uint32_t rgb = reinterpret_cast<const uint32_t*>(row)[x];
+        return ColorOf(reinterpret_cast<const uint32_t*>(row)[x]);
+    }
+    // A pixel of the RGB888 surface.
+    static Color ColorOf(uint32_t rgb) {
         return Color::FromRGBA8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                                 static_cast<uint8_t>(rgb), 255);
     }
@@ -213,10 +220,10 @@ TEST_P(SdlDrawerGroundTest, TheSkyShowsDownToWhereTheGroundHidesIt) {
                 }
                 const uint32_t skyPixel = skyPixels[static_cast<size_t>(y * 192 + x)];
                 if (!inside) {
-                    EXPECT_EQ(At(x, y).ToRGBA8(), skyPixel) << x << "," << y;
+                    EXPECT_EQ(Pixels()[static_cast<size_t>(y * 192 + x)], skyPixel) << x << "," << y;
                     continue;
                 }
-                const Color under = Color::FromRGBA8(skyPixel);
+                const Color under = ColorOf(skyPixel);
                 const Color expected = Color::Lerp(under, ground.WithAlpha(1.f), c.alpha);
                 EXPECT_TRUE(ColorNear(expected, At(x, y), 0.03f)) << x << "," << y;
             }
@@ -242,25 +249,56 @@ INSTANTIATE_TEST_SUITE_P(
             "ShortOfTheBottom", {{-960.f, 700.f}, {2880.f, 700.f}, {2880.f, 1070.f}, {-960.f, 1070.f}}, 1.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SdlDrawerTest, AStillBackdropKeepsItsPixelsAndFollowsItsTexture) {
+// A drawer that keeps what stands still from frame to frame draws every frame as a new drawer,
+// which keeps nothing, draws it.
+TEST_F(SdlDrawerTest, FramesWhereSomeLayersStandStillLookAsIfDrawnAfresh) {
     Texture sky(8, 32);
     PaintSky(sky);
-    DrawList list;
-    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
-    list.AddRect(Rect{960.f, 540.f, 200.f, 200.f}, Color::Green());
-    Draw(list);
-    const std::vector<uint32_t> first = Pixels();
-    for (int frame = 0; frame < 3; ++frame) {
+    Texture kite(4, 4);
+    PaintHalves(kite, Color::Red(), Color::Yellow());
+    struct Frame {
+        const char* what;
+        float veilX;  // a see-through layer over the sky
+        Color veil;
+        float kiteX;  // a picture that moves
+        bool repaintSky;
+    };
+    const Color blue{0.f, 0.f, 1.f, 0.4f};
+    const Frame frames[] = {
+        {"first", 200.f, blue, 100.f, false},
+        {"the kite moves", 200.f, blue, 300.f, false},
+        {"the kite moves on", 200.f, blue, 500.f, false},
+        {"all still", 200.f, blue, 500.f, false},
+        {"all still again", 200.f, blue, 500.f, false},
+        {"the veil changes colour", 200.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"the veil moves", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"still", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"the sky is repainted", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, true},
+        {"still after it", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        if (frame.repaintSky) PaintHalves(sky, Color::Green(), Color::White());
+        DrawList list;
+        list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
+        list.AddRect(Rect{frame.veilX, 100.f, 800.f, 500.f}, frame.veil);
+        list.AddRect(Rect{frame.kiteX, 400.f, 300.f, 300.f}, Color::White(), &kite);
         Paint(Color::Black());
         Draw(list);
-        EXPECT_EQ(Pixels(), first) << frame;
-    }
 
-    PaintHalves(sky, Color::Red(), Color::Red());
-    for (int frame = 0; frame < 3; ++frame) {
+        SDL_Surface* const kept = surface;
+        SDL_Renderer* const keptRenderer = renderer;
+        std::unique_ptr<SdlDrawer> keptDrawer = std::move(drawer);
+        surface = nullptr;
+        renderer = nullptr;
+        const std::vector<uint32_t> seen = Pixels(kept);
+        Open(192, 108);
         Draw(list);
-        EXPECT_TRUE(ColorNear(Color::Red(), At(20, 20))) << frame;
-        EXPECT_TRUE(ColorNear(Color::Green(), At(105, 60))) << frame;
+        EXPECT_EQ(seen, Pixels());
+        Close();
+        surface = kept;
+        renderer = keptRenderer;
+        drawer = std::move(keptDrawer);
     }
 }
 
