@@ -112,8 +112,10 @@ float BandTopOfConvex(const Vector2* polygon, int count, const Rect& area) {
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
     _batch.reserve(1024);
+    // Room for a busy frame's commands, so a steady frame does not allocate.
     _keys.reserve(256);
     _lastKeys.reserve(256);
+    _still.keys.reserve(256);
     SDL_RendererInfo info;
     _softwareRenderer =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
