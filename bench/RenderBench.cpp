@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/DrawWindow.h"
 #include "engine/backends/sdl/SdlDrawer.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
@@ -85,6 +87,7 @@ public:
             GameObject& kite = scene->CreateObject("Kite" + std::to_string(i));
             kite.transform().SetPosition({x, height, z});
             kite.transform().SetEulerAngles({0.f, 0.f, static_cast<float>((i * 23) % 40 - 20)});
+            kites.push_back(&kite.transform());
             kite.AddComponent<SpriteRenderer>().sprite = &sprite;
             LineRenderer& line =
                 scene->CreateObject("String" + std::to_string(i)).AddComponent<LineRenderer>();
@@ -101,62 +104,77 @@ public:
         world.scenes().UnloadAll();
     }
 
+    // Turns each kite a little, differently at each step, as the wind would.
+    void Sway(int step) {
+        for (size_t i = 0; i < kites.size(); ++i) {
+            const int k = static_cast<int>(i);
+            const float lean = static_cast<float>((k * 23) % 40 - 20);
+            kites[i]->SetEulerAngles(
+                {0.f, 0.f, lean + 4.f * std::sin(0.1f * static_cast<float>(step + k * 7))});
+        }
+    }
+
     World world;
+    std::vector<Transform*> kites;
     LabelOverlay labels;
     FrameBuilder builder;
     DrawList list;
 };
 
 // Runs `draw` once per iteration after a warm-up frame (uploads, text) and reports the
-// allocations of the frame builder (expected 0) and of the whole frame.
+// allocations of the frame builder (expected 0) and of the whole frame. Between frames, off the
+// clock, the kites sway, so each frame draws what has moved (a drawer may keep what stands still).
 template <typename Draw>
 void MeasureFrames(benchmark::State& state, SandboxFrame& frame, Draw draw) {
     frame.builder.Build(frame.list);
     draw();
     uint64_t buildAllocations = 0;
-    const uint64_t before = kf_bench::AllocationCount();
+    uint64_t allocations = 0;
+    int step = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        frame.Sway(++step);
+        state.ResumeTiming();
+        const uint64_t before = kf_bench::AllocationCount();
         const uint64_t buildStart = kf_bench::AllocationCount();
         frame.builder.Build(frame.list);
         buildAllocations += kf_bench::AllocationCount() - buildStart;
         draw();
+        allocations += kf_bench::AllocationCount() - before;
     }
     state.counters["build_allocs/frame"] =
         benchmark::Counter(static_cast<double>(buildAllocations), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(frame.builder.lastQuadCount());
 }
 
 void BM_DrawSandboxFrame_Accelerated_1280x720(benchmark::State& state) {
-    if (!sdl::HasDisplay()) {
-        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    std::string why;
+    sdl::SdlWindow* window = kf_bench::AcceleratedWindow(why);
+    if (window == nullptr) {
+        state.SkipWithError(why.c_str());
         return;
     }
     SandboxFrame frame;
-    sdl::SdlWindow window;
-    sdl::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;  // measure drawing, not the display's refresh
-    if (!window.Open(options) || !window.isAccelerated()) {
-        state.SkipWithError("no accelerated renderer");
-        return;
-    }
-    state.SetLabel(window.rendererName());
+    state.SetLabel(window->rendererName());
     MeasureFrames(state, frame, [&] {
-        window.drawer()->Draw(frame.list);
+        window->drawer()->Draw(frame.list);
         // Reading a pixel waits until the GPU has finished the frame.
         uint32_t pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
-        SDL_RenderPresent(window.renderer());
+        SDL_RenderPresent(window->renderer());
     });
 }
 BENCHMARK(BM_DrawSandboxFrame_Accelerated_1280x720)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->UseRealTime()
+    // CPU time is the whole process's: a GL driver that rasterises on the CPU does it on threads of its own.
+    ->MeasureProcessCPUTime();
 
 void BM_DrawFrame_Software_640x360(benchmark::State& state) {
     SandboxFrame frame;

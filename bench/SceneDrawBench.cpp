@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
+#include "bench/DrawWindow.h"
 #include "engine/app/EngineServices.h"
 #include "engine/app/Random.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
@@ -48,43 +49,45 @@ const char* SceneOf(int64_t which) {
     return which == 0 ? kitefight::scenes::Sandbox : kitefight::scenes::Gameplay;
 }
 
+// The scene runs between frames, off the clock, so each frame draws what has moved since the last
+// (a drawer may keep what stands still); the figures are those of building and drawing the frame.
 template <typename Draw>
 void Measure(benchmark::State& state, GameScene& scene, Draw draw) {
     scene.builder.Build(scene.list);
     draw();
-    const uint64_t before = kf_bench::AllocationCount();
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        scene.world.Tick(1.0 / 60.0);
+        state.ResumeTiming();
+        const uint64_t before = kf_bench::AllocationCount();
         scene.builder.Build(scene.list);
         draw();
+        allocations += kf_bench::AllocationCount() - before;
     }
-    state.counters["allocs/frame"] = kf_bench::AllocationsSince(before);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["commands"] = static_cast<double>(scene.list.commands().size());
 }
 
 // Args as SceneOf.
 void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
-    if (!engine::sdl::HasDisplay()) {
-        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    std::string why;
+    engine::sdl::SdlWindow* window = kf_bench::AcceleratedWindow(why);
+    if (window == nullptr) {
+        state.SkipWithError(why.c_str());
         return;
     }
     GameScene scene(SceneOf(state.range(0)), 9);
-    engine::sdl::SdlWindow window;
-    engine::sdl::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    if (!window.Open(options) || !window.isAccelerated()) {
-        state.SkipWithError("no accelerated renderer");
-        return;
-    }
-    state.SetLabel(std::string(SceneOf(state.range(0))) + " " + window.rendererName());
+    state.SetLabel(std::string(SceneOf(state.range(0))) + " " + window->rendererName());
     Measure(state, scene, [&] {
-        window.drawer()->Draw(scene.list);
+        window->drawer()->Draw(scene.list);
         uint32_t pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel,
+        SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel,
                              4);  // waits for the GPU
         benchmark::DoNotOptimize(pixel);
-        SDL_RenderPresent(window.renderer());
+        SDL_RenderPresent(window->renderer());
     });
 }
 BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
@@ -94,7 +97,9 @@ BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->UseRealTime()
+    // CPU time is the whole process's: a GL driver that rasterises on the CPU does it on threads of its own.
+    ->MeasureProcessCPUTime();
 
 void BM_DrawGameScene_Software_640x360(benchmark::State& state) {
     GameScene scene(SceneOf(state.range(0)), 9);

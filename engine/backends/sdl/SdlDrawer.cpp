@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture.h"
@@ -15,6 +17,11 @@ constexpr uint64_t kTextureIdleFrames = 600;
 // Positions and texture coordinates this close count as equal when spotting rectangles.
 constexpr float kAlignEpsilon = 1e-3f;
 
+// Reference pixels a backdrop's corners may fall short of the drawn area's and still be looked at.
+constexpr float kCoverSlack = 1.f;
+// Vertices in one fan the backdrop test looks at; the frame builder's clipped quads have fewer.
+constexpr int kMaxFanVertices = 16;
+
 bool Near(float a, float b, float epsilon = kAlignEpsilon) { return std::fabs(a - b) <= epsilon; }
 bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 
@@ -23,16 +30,99 @@ bool SameBytes(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// What a command draws, condensed: equal keys in two frames mean the same pixels (the texture's
+// version stands for its pixels).
+uint64_t Mix(uint64_t h, uint64_t word) { return (h ^ word) * 0x100000001b3ull + (h >> 29); }
+uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = Mix(h, word);
+    }
+    for (; i < size; ++i) h = Mix(h, bytes[i]);
+    return Mix(h, size);
+}
+uint64_t KeyOf(const DrawList& list, const DrawCommand& command) {
+    uint64_t h = Mix(0xcbf29ce484222325ull, static_cast<uint64_t>(command.kind));
+    if (command.texture != nullptr) h = Mix(Mix(h, command.texture->uid()), command.texture->version());
+    if (command.kind == DrawCommand::Kind::Triangles) {
+        const auto& vertices = list.vertices();
+        if (static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
+            return Mix(h, 1);
+        return MixBytes(h, vertices.data() + command.firstVertex, sizeof(DrawVertex) * command.vertexCount);
+    }
+    const std::string_view text = list.TextOf(command);
+    h = MixBytes(h, text.data(), text.size());
+    const float numbers[] = {command.rect.x,      command.rect.y,   command.rect.width,
+                             command.rect.height, command.fontSize, command.color.r,
+                             command.color.g,     command.color.b,  command.color.a};
+    h = MixBytes(h, numbers, sizeof(numbers));
+    return Mix(Mix(h, static_cast<uint64_t>(command.align)), command.bold ? 1u : 0u);
+}
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// The polygon's vertical extent along the line x = `x`; false when the line misses it.
+bool ExtentAt(const Vector2* polygon, int count, float x, float& yMin, float& yMax) {
+    bool hit = false;
+    for (int i = 0; i < count; ++i) {
+        const Vector2 a = polygon[i];
+        const Vector2 b = polygon[(i + 1) % count];
+        if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+        float ys[2] = {a.y, b.y};
+        int n = 2;
+        if (a.x != b.x) {
+            ys[0] = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            n = 1;
+        }
+        for (int k = 0; k < n; ++k) {
+            yMin = hit ? std::min(yMin, ys[k]) : ys[k];
+            yMax = hit ? std::max(yMax, ys[k]) : ys[k];
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+// The top of the band [top, area bottom] x [area left, area right] inside a convex polygon; the
+// area's bottom when there is none (or the polygon is not convex). Along a convex polygon the upper
+// edge's lowest point and the lower edge's highest point over [left, right] lie at one of the two
+// ends, so testing the area's left and right edges is enough.
+float BandTopOfConvex(const Vector2* polygon, int count, const Rect& area) {
+    const float none = area.yMax();
+    float turn = 0.f;
+    for (int i = 0; i < count; ++i) {
+        const float c = Cross(polygon[i], polygon[(i + 1) % count], polygon[(i + 2) % count]);
+        if (c == 0.f) continue;
+        if (turn != 0.f && (c > 0.f) != (turn > 0.f)) return none;
+        turn = c;
+    }
+    if (turn == 0.f) return none;
+    float leftTop = 0.f, leftBottom = 0.f, rightTop = 0.f, rightBottom = 0.f;
+    if (!ExtentAt(polygon, count, area.xMin(), leftTop, leftBottom) ||
+        !ExtentAt(polygon, count, area.xMax(), rightTop, rightBottom))
+        return none;
+    if (leftBottom < area.yMax() || rightBottom < area.yMax()) return none;
+    return std::max(area.yMin(), std::max(leftTop, rightTop));
+}
+
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
     _batch.reserve(1024);
+    // Room for a busy frame's commands, so a steady frame does not allocate.
+    _keys.reserve(256);
+    _lastKeys.reserve(256);
+    _still.keys.reserve(256);
     SDL_RendererInfo info;
     _softwareRenderer =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDrawer::~SdlDrawer() {
+    if (_still.texture != nullptr) SDL_DestroyTexture(_still.texture);
     for (auto& [uid, cached] : _textures)
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
 }
@@ -51,24 +141,214 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
     ++_frame;
     _mapping = mapping;
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
 
     const Rect frame = mapping.FrameRect();
-    const SDL_Rect clip{static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
-                        static_cast<int>(std::lround(frame.width)),
-                        static_cast<int>(std::lround(frame.height))};
-    SDL_RenderSetClipRect(_renderer, &clip);
-    for (const DrawCommand& command : list.commands()) {
-        if (command.kind == DrawCommand::Kind::Triangles)
-            DrawTriangles(list, command);
-        else
-            DrawText(list, command);
+    _clip = SDL_Rect{static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+                     static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height))};
+    const Vector2 clipMin =
+        mapping.ToReference(Vector2{static_cast<float>(_clip.x), static_cast<float>(_clip.y)});
+    const Vector2 clipMax = mapping.ToReference(
+        Vector2{static_cast<float>(_clip.x + _clip.w), static_cast<float>(_clip.y + _clip.h)});
+    _clipReference = Rect::MinMax(clipMin.x, clipMin.y, clipMax.x, clipMax.y);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    const bool knowsOutput = SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight) == 0;
+    const Backdrop backdrop = knowsOutput ? FindBackdrop(list) : Backdrop{};
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    if (!backdrop.found) {
+        SDL_RenderClear(_renderer);
+    } else {
+        // Only the bars beside the frame need their black.
+        const int right = _clip.x + _clip.w;
+        const int bottom = _clip.y + _clip.h;
+        const SDL_Rect bars[4] = {{0, 0, outputWidth, _clip.y},
+                                  {0, bottom, outputWidth, outputHeight - bottom},
+                                  {0, _clip.y, _clip.x, _clip.h},
+                                  {right, _clip.y, outputWidth - right, _clip.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
     }
+
+    SDL_RenderSetClipRect(_renderer, &_clip);
+    const auto& commands = list.commands();
+    size_t next = 0;
+    if (!backdrop.found) {
+        _lastKeys.clear();
+    } else {
+        const size_t held = PrepareStillCopy(list, backdrop, outputWidth, outputHeight);
+        next = backdrop.command + std::max<size_t>(held, 1);
+        // The backdrop (or its copy) stops a row past where what comes later hides it for sure.
+        const int bottom = _clip.y + _clip.h;
+        const int coveredFrom = std::min(bottom, static_cast<int>(std::ceil(CoveredFrom(list, next))));
+        if (coveredFrom > _clip.y) {
+            const SDL_Rect visible{_clip.x, _clip.y, _clip.w, coveredFrom - _clip.y};
+            SDL_RenderSetClipRect(_renderer, &visible);
+            if (held > 0) {
+                SDL_SetTextureColorMod(_still.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(_still.texture, 255);
+                SDL_RenderCopy(_renderer, _still.texture, &visible, &visible);
+            } else {
+                DrawRect(backdrop.rect, backdrop.texture);
+            }
+            SDL_RenderSetClipRect(_renderer, &_clip);
+        }
+        if (held == 0) DrawTriangles(list, commands[backdrop.command], 6);
+    }
+    for (size_t i = next; i < commands.size(); ++i) DrawOne(list, commands[i]);
     SDL_RenderSetClipRect(_renderer, nullptr);
 
     if (_frame % kTextureIdleFrames == 0) ReleaseUnused();
+}
+
+void SdlDrawer::DrawOne(const DrawList& list, const DrawCommand& command) {
+    if (command.kind == DrawCommand::Kind::Triangles)
+        DrawTriangles(list, command);
+    else
+        DrawText(list, command);
+}
+
+SdlDrawer::Backdrop SdlDrawer::FindBackdrop(const DrawList& list) {
+    Backdrop backdrop;
+    const auto& commands = list.commands();
+    const auto& vertices = list.vertices();
+    for (size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& command = commands[i];
+        if (command.kind != DrawCommand::Kind::Triangles || command.vertexCount < 6 ||
+            static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
+            continue;
+        const DrawVertex* quad = vertices.data() + command.firstVertex;
+        // Cheap tests first: corners at or beyond the drawn area's, and opaque.
+        if (quad[0].position.x > _clipReference.xMin() + kCoverSlack ||
+            quad[0].position.y > _clipReference.yMin() + kCoverSlack ||
+            quad[2].position.x < _clipReference.xMax() - kCoverSlack ||
+            quad[2].position.y < _clipReference.yMax() - kCoverSlack || quad[0].color.a8() != 255)
+            continue;
+        CachedTexture* texture = nullptr;
+        if (command.texture != nullptr) {
+            texture = Upload(*command.texture);
+            if (texture == nullptr || !texture->opaque) continue;
+        }
+        RectDraw rect;
+        if (!PlanRect(quad, texture, rect)) continue;
+        // It must fill every pixel of the clip, whose edges are the frame's rounded.
+        const float slack = 0.49f;
+        if (rect.dst.x > static_cast<float>(_clip.x) + slack ||
+            rect.dst.y > static_cast<float>(_clip.y) + slack ||
+            rect.dst.x + rect.dst.w < static_cast<float>(_clip.x + _clip.w) - slack ||
+            rect.dst.y + rect.dst.h < static_cast<float>(_clip.y + _clip.h) - slack)
+            continue;
+        backdrop.found = true;
+        backdrop.command = i;
+        backdrop.rect = rect;
+        backdrop.texture = texture;
+        break;
+    }
+    return backdrop;
+}
+
+float SdlDrawer::CoveredFrom(const DrawList& list, size_t first) {
+    const auto& commands = list.commands();
+    float bandTop = _clipReference.yMax();
+    for (size_t i = first; i < commands.size(); ++i)
+        bandTop = std::min(bandTop, CoveredBandTop(list, commands[i]));
+    if (bandTop >= _clipReference.yMax()) return static_cast<float>(_clip.y + _clip.h);
+    // A row past the band's edge: the two never leave a gap between them.
+    return _mapping.ToSurface(Vector2{0.f, bandTop}).y + 1.f;
+}
+
+float SdlDrawer::CoveredBandTop(const DrawList& list, const DrawCommand& command) {
+    float top = _clipReference.yMax();
+    if (command.kind != DrawCommand::Kind::Triangles) return top;
+    const auto& vertices = list.vertices();
+    if (static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size()) return top;
+    if (command.texture != nullptr) {
+        const CachedTexture* texture = Upload(*command.texture);
+        if (texture == nullptr || !texture->opaque) return top;
+    }
+    const DrawVertex* v = vertices.data() + command.firstVertex;
+    const uint32_t count = command.vertexCount - command.vertexCount % 3;
+    for (uint32_t i = 0; i < count; ++i)
+        if (v[i].color.a8() != 255) return top;
+
+    // The frame builder writes each clipped quad as a fan: (p0, p1, p2), (p0, p2, p3), ...
+    Vector2 polygon[kMaxFanVertices];
+    uint32_t t = 0;
+    while (t < count) {
+        int n = 0;
+        polygon[n++] = v[t].position;
+        polygon[n++] = v[t + 1].position;
+        polygon[n++] = v[t + 2].position;
+        uint32_t next = t + 3;
+        while (next < count && n < kMaxFanVertices && v[next].position == v[t].position &&
+               v[next + 1].position == polygon[n - 1]) {
+            polygon[n++] = v[next + 2].position;
+            next += 3;
+        }
+        t = next;
+        top = std::min(top, BandTopOfConvex(polygon, n, _clipReference));
+    }
+    return top;
+}
+
+size_t SdlDrawer::PrepareStillCopy(const DrawList& list, const Backdrop& backdrop, int outputWidth,
+                                   int outputHeight) {
+    const auto& commands = list.commands();
+    _keys.clear();
+    for (size_t i = backdrop.command; i < commands.size(); ++i) _keys.push_back(KeyOf(list, commands[i]));
+    size_t steady = 0;
+    while (steady < _keys.size() && steady < _lastKeys.size() && _keys[steady] == _lastKeys[steady]) ++steady;
+    std::swap(_keys, _lastKeys);
+    const std::vector<uint64_t>& keys = _lastKeys;  // this frame's
+
+    StillCopy& copy = _still;
+    const bool sameOutput = copy.width == outputWidth && copy.height == outputHeight &&
+                            SDL_RectEquals(&copy.clip, &_clip) && copy.mapping.scale == _mapping.scale &&
+                            copy.mapping.offsetX == _mapping.offsetX &&
+                            copy.mapping.offsetY == _mapping.offsetY;
+    const bool held = copy.valid && sameOutput && copy.keys.size() <= keys.size() &&
+                      std::equal(copy.keys.begin(), copy.keys.end(), keys.begin());
+    const size_t heldCount = held ? copy.keys.size() : 0;
+    if (held) copy.lastUse = _frame;
+    // Made anew only from what stood still since last frame: what changes every frame (a kite in
+    // flight, a scrolling picture) is drawn as it is, or the copy would only add a pass.
+    // A flat backdrop alone is no dearer to fill than to copy.
+    if (steady <= heldCount || copy.broken || (steady == 1 && backdrop.texture == nullptr) ||
+        outputWidth <= 0 || outputHeight <= 0 || !SDL_RenderTargetSupported(_renderer))
+        return heldCount;
+
+    // Whatever fails here fails again: from then on the frame is drawn without a copy.
+    copy.broken = true;
+    copy.valid = false;
+    if (copy.texture != nullptr && (copy.width != outputWidth || copy.height != outputHeight)) {
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
+    }
+    if (copy.texture == nullptr) {
+        copy.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         outputWidth, outputHeight);
+        if (copy.texture == nullptr) return 0;
+        copy.width = outputWidth;
+        copy.height = outputHeight;
+        SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* const target = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, copy.texture) != 0) return 0;
+    SDL_RenderSetClipRect(_renderer, &_clip);
+    DrawRect(backdrop.rect, backdrop.texture);
+    DrawTriangles(list, commands[backdrop.command], 6);
+    for (size_t i = 1; i < steady; ++i) DrawOne(list, commands[backdrop.command + i]);
+    const bool restored = SDL_SetRenderTarget(_renderer, target) == 0;
+    SDL_RenderSetClipRect(_renderer, &_clip);
+    if (!restored) return 0;
+    copy.broken = false;
+    copy.valid = true;
+    copy.clip = _clip;
+    copy.mapping = _mapping;
+    copy.keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(steady));
+    copy.lastUse = _frame;
+    return steady;
 }
 
 SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
@@ -121,6 +401,11 @@ SDL_Texture* SdlDrawer::TextureFor(const Texture& texture) {
 }
 
 void SdlDrawer::ReleaseUnused() {
+    if (_still.texture != nullptr && _frame - _still.lastUse > kTextureIdleFrames) {
+        SDL_DestroyTexture(_still.texture);
+        _still.texture = nullptr;
+        _still.valid = false;
+    }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (_frame - it->second.lastUse > kTextureIdleFrames) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
@@ -131,19 +416,20 @@ void SdlDrawer::ReleaseUnused() {
     }
 }
 
-void SdlDrawer::DrawTriangles(const DrawList& list, const DrawCommand& command) {
+void SdlDrawer::DrawTriangles(const DrawList& list, const DrawCommand& command, uint32_t firstVertex) {
     const auto& vertices = list.vertices();
     if (static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size()) return;
+    const uint32_t count = command.vertexCount - command.vertexCount % 3;
+    if (firstVertex >= count) return;
     const CachedTexture* texture = nullptr;
     if (command.texture != nullptr) {
         texture = Upload(*command.texture);
         if (texture == nullptr) return;
     }
     const DrawVertex* v = vertices.data() + command.firstVertex;
-    const uint32_t count = command.vertexCount - command.vertexCount % 3;
     _batch.clear();
     _batchOpaque = true;
-    uint32_t i = 0;
+    uint32_t i = firstVertex;
     RectDraw rect;
     while (i < count) {
         if (i + 6 <= count && PlanRect(v + i, texture, rect)) {

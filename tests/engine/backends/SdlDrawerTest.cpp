@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/backends/sdl/FontLocator.h"
 #include "engine/backends/sdl/SdlDrawer.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
@@ -14,17 +16,43 @@ using rendertest::ColorNear;
 // A software renderer on a 192x108 surface (a tenth of the reference frame) kept across draws.
 class SdlDrawerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 192, 108, 32, SDL_PIXELFORMAT_RGB888);
+    void SetUp() override { Open(192, 108); }
+    void TearDown() override { Close(); }
+    void Open(int width, int height) {
+        Close();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(surface, nullptr);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr);
         drawer = std::make_unique<SdlDrawer>(renderer);
     }
-    void TearDown() override {
+    void Close() {
         drawer.reset();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (surface != nullptr) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = nullptr;
+    }
+    // Paints the whole surface, so a pixel the next frame leaves alone shows.
+    void Paint(Color color) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, color.r8(), color.g8(), color.b8()));
+    }
+    // How many pixels still have `color` (a frame that draws every pixel leaves none of Paint's).
+    int CountOf(Color color) const {
+        int count = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) count += At(x, y).ToRGBA8() == color.ToRGBA8() ? 1 : 0;
+        return count;
+    }
+    std::vector<uint32_t> Pixels() const { return Pixels(surface); }
+    static std::vector<uint32_t> Pixels(const SDL_Surface* of) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < of->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(of->pixels) + y * of->pitch);
+            pixels.insert(pixels.end(), row, row + of->w);
+        }
+        return pixels;
     }
     void Draw(const DrawList& list) {
         drawer->Draw(list);
@@ -32,7 +60,10 @@ protected:
     }
     Color At(int x, int y) const {
         const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        const uint32_t rgb = reinterpret_cast<const uint32_t*>(row)[x];
+        return ColorOf(reinterpret_cast<const uint32_t*>(row)[x]);
+    }
+    // A pixel of the RGB888 surface.
+    static Color ColorOf(uint32_t rgb) {
         return Color::FromRGBA8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                                 static_cast<uint8_t>(rgb), 255);
     }
@@ -111,6 +142,165 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"Triangles", {0.f, 0.f}, {1.f, 1.f}, Color::Red(), Color::Blue(), 30.f},
         RectCase{"TrianglesFlippedX", {1.f, 0.f}, {0.f, 1.f}, Color::Blue(), Color::Red(), -20.f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A sky with a gradient down its rows, as a backdrop over the whole frame.
+void PaintSky(Texture& texture) {
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x)
+            texture.SetPixel(x, y,
+                             Color::Lerp(Color{0.2f, 0.4f, 0.9f, 1.f}, Color{0.8f, 0.9f, 1.f, 1.f},
+                                         static_cast<float>(y) / static_cast<float>(texture.height())));
+}
+
+TEST_F(SdlDrawerTest, AnOpaqueBackdropHidesWhatCameBeforeItAndTheBarsBesideTheFrameStayBlack) {
+    Open(192, 140);  // the frame is 192x108, with bars of 16 rows above and below
+    const Color leftOver{1.f, 0.f, 1.f, 1.f};
+    Paint(leftOver);
+    Texture hidden(4, 4);
+    PaintHalves(hidden, Color::Red(), Color::Red());
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &hidden);
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Blue());
+    // Over the whole frame too, but see-through: it cannot hide the blue one.
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color{1.f, 0.f, 0.f, 0.5f});
+    list.AddRect(Rect{960.f, 540.f, 200.f, 200.f}, Color::Green());
+    Draw(list);
+
+    EXPECT_EQ(CountOf(leftOver), 0);
+    EXPECT_TRUE(ColorNear(Color::Black(), At(96, 5)));
+    EXPECT_TRUE(ColorNear(Color::Black(), At(96, 135)));
+    EXPECT_TRUE(ColorNear(Color{0.5f, 0.f, 0.5f, 1.f}, At(40, 50)));
+    EXPECT_TRUE(ColorNear(Color::Green(), At(105, 16 + 63)));
+    // Nothing of the picture under the backdrop shows, so it is not even uploaded.
+    EXPECT_EQ(drawer->cachedTextureCount(), 0u);
+}
+
+struct GroundCase {
+    const char* name;
+    Vector2 corners[4];  // reference pixels, top-left, top-right, bottom-right, bottom-left
+    float alpha;
+};
+
+class SdlDrawerGroundTest : public SdlDrawerTest, public ::testing::WithParamInterface<GroundCase> {};
+
+// The ground drawn after the sky may hide the sky's lower rows; wherever it does not, the sky shows.
+TEST_P(SdlDrawerGroundTest, TheSkyShowsDownToWhereTheGroundHidesIt) {
+    const GroundCase& c = GetParam();
+    const Color leftOver{1.f, 0.f, 1.f, 1.f};
+    Texture sky(8, 32);
+    PaintSky(sky);
+    const Color ground{0.4f, 0.6f, 0.2f, c.alpha};
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
+    const Vector2 uvs[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+    list.AddQuad(nullptr, c.corners, uvs, ground);
+
+    DrawList skyOnly;
+    skyOnly.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
+    Paint(leftOver);
+    Draw(skyOnly);
+    const std::vector<uint32_t> skyPixels = Pixels();
+
+    // Drawn twice: the second frame copies a still backdrop instead of drawing it again.
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Paint(leftOver);
+        Draw(list);
+        EXPECT_EQ(CountOf(leftOver), 0);
+        // Where the ground is not, the sky is exactly as it is alone; where it is, it covers or tints it.
+        for (int x : {2, 96, 191}) {
+            for (int y : {20, 90, 107}) {
+                const Vector2 centre{(static_cast<float>(x) + 0.5f) * 10.f,
+                                     (static_cast<float>(y) + 0.5f) * 10.f};
+                bool inside = true;
+                for (int k = 0; k < 4; ++k) {
+                    const Vector2 a = c.corners[k];
+                    const Vector2 b = c.corners[(k + 1) % 4];
+                    inside = inside && (b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x) > 0.f;
+                }
+                const uint32_t skyPixel = skyPixels[static_cast<size_t>(y * 192 + x)];
+                if (!inside) {
+                    EXPECT_EQ(Pixels()[static_cast<size_t>(y * 192 + x)], skyPixel) << x << "," << y;
+                    continue;
+                }
+                const Color under = ColorOf(skyPixel);
+                const Color expected = Color::Lerp(under, ground.WithAlpha(1.f), c.alpha);
+                EXPECT_TRUE(ColorNear(expected, At(x, y), 0.03f)) << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlDrawerGroundTest,
+    ::testing::Values(
+        // The frame builder's ground: wider than the frame, down past its bottom, its far edge tilted.
+        GroundCase{
+            "TiltedOpaque", {{-960.f, 700.f}, {2880.f, 760.f}, {2880.f, 1620.f}, {-960.f, 1620.f}}, 1.f},
+        GroundCase{
+            "TiltedTheOtherWay", {{-960.f, 760.f}, {2880.f, 700.f}, {2880.f, 1620.f}, {-960.f, 1620.f}}, 1.f},
+        GroundCase{
+            "SeeThrough", {{-960.f, 700.f}, {2880.f, 700.f}, {2880.f, 1620.f}, {-960.f, 1620.f}}, 0.5f},
+        // Short of the frame's right edge and bottom: the sky shows beside and below it.
+        GroundCase{"ShortOfTheRightEdge",
+                   {{-960.f, 700.f}, {1900.f, 700.f}, {1900.f, 1620.f}, {-960.f, 1620.f}},
+                   1.f},
+        GroundCase{
+            "ShortOfTheBottom", {{-960.f, 700.f}, {2880.f, 700.f}, {2880.f, 1070.f}, {-960.f, 1070.f}}, 1.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drawer that keeps what stands still from frame to frame draws every frame as a new drawer,
+// which keeps nothing, draws it.
+TEST_F(SdlDrawerTest, FramesWhereSomeLayersStandStillLookAsIfDrawnAfresh) {
+    Texture sky(8, 32);
+    PaintSky(sky);
+    Texture kite(4, 4);
+    PaintHalves(kite, Color::Red(), Color::Yellow());
+    struct Frame {
+        const char* what;
+        float veilX;  // a see-through layer over the sky
+        Color veil;
+        float kiteX;  // a picture that moves
+        bool repaintSky;
+    };
+    const Color blue{0.f, 0.f, 1.f, 0.4f};
+    const Frame frames[] = {
+        {"first", 200.f, blue, 100.f, false},
+        {"the kite moves", 200.f, blue, 300.f, false},
+        {"the kite moves on", 200.f, blue, 500.f, false},
+        {"all still", 200.f, blue, 500.f, false},
+        {"all still again", 200.f, blue, 500.f, false},
+        {"the veil changes colour", 200.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"the veil moves", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"still", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"the sky is repainted", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, true},
+        {"still after it", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        if (frame.repaintSky) PaintHalves(sky, Color::Green(), Color::White());
+        DrawList list;
+        list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
+        list.AddRect(Rect{frame.veilX, 100.f, 800.f, 500.f}, frame.veil);
+        list.AddRect(Rect{frame.kiteX, 400.f, 300.f, 300.f}, Color::White(), &kite);
+        Paint(Color::Black());
+        Draw(list);
+
+        SDL_Surface* const kept = surface;
+        SDL_Renderer* const keptRenderer = renderer;
+        std::unique_ptr<SdlDrawer> keptDrawer = std::move(drawer);
+        surface = nullptr;
+        renderer = nullptr;
+        const std::vector<uint32_t> seen = Pixels(kept);
+        Open(192, 108);
+        Draw(list);
+        EXPECT_EQ(seen, Pixels());
+        Close();
+        surface = kept;
+        renderer = keptRenderer;
+        drawer = std::move(keptDrawer);
+    }
+}
 
 TEST_F(SdlDrawerTest, TranslucentColourBlendsOverWhatIsBelow) {
     DrawList list;
