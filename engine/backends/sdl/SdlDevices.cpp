@@ -209,6 +209,13 @@ void SdlDevices::HandleEvent(const SDL_Event& event) {
                 LoseFocus();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
             break;
+        // Some renderers (Direct3D, a phone's GL after a context loss) lose the pixels of their
+        // targets, or all their textures, and say so: the drawer makes them again.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (_window != nullptr && _window->drawer() != nullptr)
+                _window->drawer()->ForgetDrawnPixels(event.type == SDL_RENDER_DEVICE_RESET);
+            break;
         // A phone sends these when the player switches to another app and back.
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:

@@ -127,6 +127,18 @@ SdlDrawer::~SdlDrawer() {
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
 }
 
+void SdlDrawer::ForgetDrawnPixels(bool texturesToo) {
+    _still.valid = false;
+    _lastKeys.clear();
+    if (!texturesToo) return;
+    if (_still.texture != nullptr) SDL_DestroyTexture(_still.texture);
+    _still.texture = nullptr;
+    for (auto& [uid, cached] : _textures)
+        if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
+    _textures.clear();
+    _text.Clear();
+}
+
 void SdlDrawer::Draw(const DrawList& list) {
     int width = 0;
     int height = 0;

@@ -45,6 +45,11 @@ public:
     // Uploads (or refreshes) a texture now; null for an empty texture or on failure.
     SDL_Texture* TextureFor(const Texture& texture);
 
+    // The renderer lost what was drawn into its targets (SDL_RENDER_TARGETS_RESET): the still
+    // copy is drawn anew next frame. After SDL_RENDER_DEVICE_RESET every texture is lost too, so
+    // `texturesToo` lets go of all of them (uploaded pictures and text), to be made again on use.
+    void ForgetDrawnPixels(bool texturesToo);
+
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;

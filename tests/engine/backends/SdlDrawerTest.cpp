@@ -262,6 +262,7 @@ TEST_F(SdlDrawerTest, FramesWhereSomeLayersStandStillLookAsIfDrawnAfresh) {
         Color veil;
         float kiteX;  // a picture that moves
         bool repaintSky;
+        int lost = 0;  // 1: the renderer lost its targets' pixels; 2: all its textures too
     };
     const Color blue{0.f, 0.f, 1.f, 0.4f};
     const Frame frames[] = {
@@ -275,10 +276,15 @@ TEST_F(SdlDrawerTest, FramesWhereSomeLayersStandStillLookAsIfDrawnAfresh) {
         {"still", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
         {"the sky is repainted", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, true},
         {"still after it", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"the targets are lost", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false, 1},
+        {"still after that", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
+        {"the device is reset", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false, 2},
+        {"still after the reset", 600.f, Color{1.f, 0.f, 0.f, 0.4f}, 500.f, false},
     };
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.what);
         if (frame.repaintSky) PaintHalves(sky, Color::Green(), Color::White());
+        if (frame.lost > 0) drawer->ForgetDrawnPixels(frame.lost == 2);
         DrawList list;
         list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
         list.AddRect(Rect{frame.veilX, 100.f, 800.f, 500.f}, frame.veil);
