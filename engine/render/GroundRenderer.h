@@ -19,6 +19,7 @@ public:
     Color EffectiveColor() const;
     bool isBackground() const override { return true; }
     void Collect(const RenderView& view, RenderSink& sink) const override;
+    bool StateKey(RenderStateKey& key) const override;
 };
 
 }  // namespace engine

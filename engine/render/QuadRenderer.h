@@ -24,6 +24,10 @@ public:
 
     void Collect(const RenderView& view, RenderSink& sink) const override;
     bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const override;
+    bool StateKey(RenderStateKey& key) const override;
+
+private:
+    Color Tint() const;
 };
 
 }  // namespace engine
