@@ -271,7 +271,7 @@ void FrameBuilder::Build(DrawList& list) {
             sink.renderer = renderer;
             sink.sequence = sequence++;
             RenderStateKey key;
-            if (!renderer->StateKey(key) || key._overflow) {
+            if (!renderer->namesState() || !renderer->StateKey(key) || key._overflow) {
                 CollectRenderer(*renderer, sink);
                 continue;
             }

@@ -68,7 +68,7 @@ private:
         _count += words;
     }
 
-    uint32_t _words[kCapacity] = {};
+    uint32_t _words[kCapacity];  // the first _count are set
     size_t _count = 0;
     bool _overflow = false;
 
@@ -92,7 +92,7 @@ public:
 
     int sortingOrder = 0;
 
-    virtual bool isBackground() const { return false; }
+    bool isBackground() const { return _background; }
     // Emits this renderer's quads as seen from `view`.
     virtual void Collect(const RenderView& view, RenderSink& sink) const = 0;
     // A world-space sphere holding everything Collect would emit for `view`, so a renderer wholly
@@ -101,15 +101,30 @@ public:
     // A renderer whose quads (and bounds) are worked out from its transform's world placement, a few
     // values of its own and the view alone may name those values here: while they and the view stay
     // the same, the frame builder keeps the quads it clipped last frame instead of collecting again.
-    // The transform enters by its worldVersion(). False: collected every frame.
+    // The transform enters by its worldVersion(). False: collected every frame. Asked only of a
+    // renderer built as one that names its state.
     virtual bool StateKey(RenderStateKey& key) const;
+    bool namesState() const { return _namesState; }
 
     // Every renderer taking part in the frame, in the order they were enabled.
     static const std::vector<Renderer*>& enabledRenderers();
 
 protected:
+    // What the frame builder asks of every renderer each frame is fixed by its class, so it is read
+    // without a virtual call: drawn as background, and whether StateKey names its state.
+    struct Kind {
+        bool background = false;
+        bool namesState = false;
+    };
+    Renderer() = default;
+    explicit Renderer(Kind kind) : _background(kind.background), _namesState(kind.namesState) {}
+
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool _background = false;
+    bool _namesState = false;
 };
 
 }  // namespace engine
