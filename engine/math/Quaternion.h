@@ -95,6 +95,7 @@ private:
     double _b[4] = {0.0, 0.0, 0.0, 1.0};
     double _theta = 0.0;
     double _sinTheta = 0.0;
+    double _cotTheta = 0.0;
     bool _linear = true;  // the two are (nearly) the same rotation
 };
 
