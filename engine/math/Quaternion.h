@@ -54,6 +54,7 @@ struct Quaternion {
     // Unit-length copy; identity for a zero quaternion.
     Quaternion Normalized() const {
         float n = std::sqrt(x * x + y * y + z * z + w * w);
+        if (n == 1.f) return *this;  // dividing by 1 would change nothing
         if (n < 1e-15f) return Identity();
         return {x / n, y / n, z / n, w / n};
     }
