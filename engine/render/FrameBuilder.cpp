@@ -151,12 +151,12 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
     return true;
 }
 
-Vector3 FrameBuilder::ToView(Vector3 world) const {
+inline Vector3 FrameBuilder::ToView(Vector3 world) const {
     const Vector3 d = world - _view.cameraPosition;
     return {Vector3::Dot(_viewAxes[0], d), Vector3::Dot(_viewAxes[1], d), Vector3::Dot(_viewAxes[2], d)};
 }
 
-bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
+inline bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
     const Vector3 v = ToView(center);
     // A little slack for rounding: culling may only ever skip what could not show.
     const float r = radius * 1.001f + 1e-4f;
@@ -168,7 +168,7 @@ bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
     return !(std::max(outNearFar, std::max(outSideX, outSideY)) > r);
 }
 
-void FrameBuilder::CollectRenderer(const Renderer& renderer, Sink& sink) {
+inline void FrameBuilder::CollectRenderer(const Renderer& renderer, Sink& sink) {
     Vector3 center;
     float radius = 0.f;
     if (renderer.WorldBounds(_view, center, radius) && !SphereInView(center, radius)) return;
