@@ -116,17 +116,19 @@ private:
 
     static inline uint64_t _nextVersion = 1;
 
-    GameObject* _owner;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1.f, 1.f, 1.f};
     mutable Vector3 _worldPosition{};
     mutable Quaternion _worldRotation{};
     mutable Vector3 _worldScale{1.f, 1.f, 1.f};
+    // What marking stale reads and writes comes last, next to the owner's parent and children, so
+    // the walk down a moved object's tree touches as little memory as it can.
+    uint32_t _watchers = 0;
     mutable bool _stale = true;
     bool _onMovedList = false;
-    uint32_t _watchers = 0;
     uint64_t _worldVersion = _nextVersion++;
+    GameObject* _owner;
 };
 
 }  // namespace engine
