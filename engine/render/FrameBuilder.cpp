@@ -175,6 +175,8 @@ inline void FrameBuilder::CollectRenderer(const Renderer& renderer, Sink& sink) 
     renderer.Collect(_view, sink);
 }
 
+// Placing an entry moves the others; their vertex buffers move with them, so the items already drawn
+// from those buffers this frame still point at them.
 FrameBuilder::Kept& FrameBuilder::KeptFor(const Renderer& renderer) {
     for (size_t i = _keptCursor; i < _kept.size(); ++i) {
         if (_kept[i].renderer != &renderer) continue;
@@ -294,11 +296,6 @@ void FrameBuilder::Build(DrawList& list) {
             sink.AddKept(kept);
         }
         _lastQuadCount = background.quads + sorted.quads;
-        // Renderers not met this frame are gone or disabled: their kept quads go.
-        _kept.erase(std::remove_if(_kept.begin(), _kept.end(), [](const Kept& k) { return !k.used; }),
-                    _kept.end());
-        for (Kept& kept : _kept) kept.used = false;
-
         for (const Item& item : _backgroundItems)
             list.AddTriangles(item.texture, (item.kept ? item.kept : _background.data()) + item.firstVertex,
                               item.vertexCount);
@@ -311,6 +308,12 @@ void FrameBuilder::Build(DrawList& list) {
         for (const Item& item : _items)
             list.AddTriangles(item.texture, (item.kept ? item.kept : _vertices.data()) + item.firstVertex,
                               item.vertexCount);
+
+        // Renderers not met this frame are gone or disabled: their kept quads go (after the items that
+        // point into the others' have been drawn).
+        _kept.erase(std::remove_if(_kept.begin(), _kept.end(), [](const Kept& k) { return !k.used; }),
+                    _kept.end());
+        for (Kept& kept : _kept) kept.used = false;
     }
 
     // A snapshot, so an overlay may register or unregister others while drawing.
