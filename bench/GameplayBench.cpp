@@ -15,6 +15,7 @@
 #include "game/gameplay/EnemyKite.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/PlayerKiteManager.h"
+#include "game/gameplay/PlayerKiteString.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ public:
         world.Tick(1.0 / 60.0);  // enemies are placed
         for (const auto& root : scene->roots())
             if (auto* kite = root->GetComponent<kitefight::EnemyKite>()) kites.push_back(kite);
-        player->AnouncePeechaStart(kites.front());
+        // Entered as the string's cast enters it, so the string stops looking and the reach
+        // highlight stops searching, as in the game's fights.
+        scene->Find("PlayerPivot")->GetComponent<kitefight::PlayerKiteString>()->BeginPeecha(kites.front());
         for (int i = 0; i < 90; ++i) world.Tick(1.0 / 60.0);  // the announcement passes, the fight runs
     }
     ~FightScene() { world.scenes().UnloadAll(); }

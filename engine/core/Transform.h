@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,17 +28,22 @@ public:
     GameObject& gameObject() const { return *_owner; }
 
     Vector3 localPosition() const { return _localPosition; }
+    // Setting the value a transform already holds (bit for bit) changes nothing and marks nothing stale.
     void SetLocalPosition(Vector3 position) {
+        if (SameBits(position, _localPosition)) return;
         _localPosition = position;
         Invalidate();
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation) {
-        _localRotation = rotation.Normalized();
+        const Quaternion normalized = rotation.Normalized();
+        if (SameBits(normalized, _localRotation)) return;
+        _localRotation = normalized;
         Invalidate();
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 scale) {
+        if (SameBits(scale, _localScale)) return;
         _localScale = scale;
         Invalidate();
     }
@@ -97,6 +103,10 @@ public:
     Transform* Find(std::string_view path) const;
 
 private:
+    template <typename T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     // Marks this transform and its descendants stale. A stale transform's descendants are all stale
     // already (a transform is refreshed only after its parent), so the walk stops at one.
     void Invalidate();
@@ -106,17 +116,19 @@ private:
 
     static inline uint64_t _nextVersion = 1;
 
-    GameObject* _owner;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1.f, 1.f, 1.f};
     mutable Vector3 _worldPosition{};
     mutable Quaternion _worldRotation{};
     mutable Vector3 _worldScale{1.f, 1.f, 1.f};
+    // What marking stale reads and writes comes last, next to the owner's parent and children, so
+    // the walk down a moved object's tree touches as little memory as it can.
+    uint32_t _watchers = 0;
     mutable bool _stale = true;
     bool _onMovedList = false;
-    uint32_t _watchers = 0;
     uint64_t _worldVersion = _nextVersion++;
+    GameObject* _owner;
 };
 
 }  // namespace engine

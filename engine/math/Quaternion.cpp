@@ -180,6 +180,7 @@ QuaternionArc::QuaternionArc(const Quaternion& a, const Quaternion& b) {
     if (!_linear) {
         _theta = std::acos(std::min(d, 1.0));
         _sinTheta = std::sin(_theta);
+        _cotTheta = std::cos(_theta) / _sinTheta;
     }
 }
 
@@ -189,8 +190,13 @@ Quaternion QuaternionArc::At(float t) const {
         wa = 1.0 - t;
         wb = t;
     } else {
-        wa = std::sin((1.0 - t) * _theta) / _sinTheta;
-        wb = std::sin(t * _theta) / _sinTheta;
+        // sin((1 - t) theta) = sin theta cos(t theta) - cos theta sin(t theta): one sine and cosine
+        // of the same angle (worked out together) in place of two sines.
+        const double angle = t * _theta;
+        const double s = std::sin(angle);
+        const double c = std::cos(angle);
+        wa = c - s * _cotTheta;
+        wb = s / _sinTheta;
     }
     return ToF(NormalizedD({_a[0] * wa + _b[0] * wb, _a[1] * wa + _b[1] * wb, _a[2] * wa + _b[2] * wb,
                             _a[3] * wa + _b[3] * wb}));

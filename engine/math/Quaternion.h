@@ -54,6 +54,7 @@ struct Quaternion {
     // Unit-length copy; identity for a zero quaternion.
     Quaternion Normalized() const {
         float n = std::sqrt(x * x + y * y + z * z + w * w);
+        if (n == 1.f) return *this;  // dividing by 1 would change nothing
         if (n < 1e-15f) return Identity();
         return {x / n, y / n, z / n, w / n};
     }
@@ -95,6 +96,7 @@ private:
     double _b[4] = {0.0, 0.0, 0.0, 1.0};
     double _theta = 0.0;
     double _sinTheta = 0.0;
+    double _cotTheta = 0.0;
     bool _linear = true;  // the two are (nearly) the same rotation
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/core/Transform.h"
@@ -60,31 +61,45 @@ int ClipPolygon(const ViewVertex* in, int count, const Plane& plane, ViewVertex*
 
 class FrameBuilder::Sink final : public RenderSink {
 public:
-    Sink(FrameBuilder& builder, std::vector<DrawVertex>& out) : _builder(builder), _out(out) {}
+    Sink(FrameBuilder& builder, std::vector<DrawVertex>& out, std::vector<Item>& items, bool sorted)
+        : sorted(sorted), out(&out), items(&items), _builder(&builder), _frameItems(items) {}
 
     const Renderer* renderer = nullptr;
     uint32_t sequence = 0;
-    bool sorted = false;
+    const bool sorted;
     int quads = 0;
+    // Where the quads go: the frame's buffers, or a kept renderer's while it is collected again.
+    std::vector<DrawVertex>* out;
+    std::vector<Item>* items;
 
     void AddQuad(const RenderQuad& quad) override {
-        const auto first = static_cast<uint32_t>(_out.size());
-        if (!_builder.ClipAndProject(quad, _out)) return;
+        const auto first = static_cast<uint32_t>(out->size());
+        if (!_builder->ClipAndProject(quad, *out)) return;
         ++quads;
+        const uint32_t count = static_cast<uint32_t>(out->size()) - first;
         if (!sorted) {
-            _builder._backgroundItems.push_back(
-                Item{0.f, 0, sequence, quad.texture, first, static_cast<uint32_t>(_out.size()) - first});
+            items->push_back(Item{0.f, 0, sequence, quad.texture, nullptr, first, count});
             return;
         }
         const float depth =
-            Vector3::Dot(_builder._viewAxes[2], quad.sortPoint - _builder._view.cameraPosition);
-        _builder._items.push_back(Item{depth, renderer->sortingOrder, sequence, quad.texture, first,
-                                       static_cast<uint32_t>(_out.size()) - first});
+            Vector3::Dot(_builder->_viewAxes[2], quad.sortPoint - _builder->_view.cameraPosition);
+        items->push_back(Item{depth, renderer->sortingOrder, sequence, quad.texture, nullptr, first, count});
+    }
+
+    // Draws a kept renderer's quads in this frame, in its place in the order.
+    void AddKept(const Kept& kept) {
+        for (Item item : kept.items) {
+            item.kept = kept.vertices.data();
+            item.sequence = sequence;
+            item.sortingOrder = sorted ? renderer->sortingOrder : 0;
+            _frameItems.push_back(item);
+        }
+        quads += kept.quads;
     }
 
 private:
-    FrameBuilder& _builder;
-    std::vector<DrawVertex>& _out;
+    FrameBuilder* _builder;
+    std::vector<Item>& _frameItems;  // the frame's items, where kept quads are drawn
 };
 
 FrameBuilder::FrameBuilder() : _skyGradient(1, kSkyGradientRows) {}
@@ -136,12 +151,12 @@ bool FrameBuilder::ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex
     return true;
 }
 
-Vector3 FrameBuilder::ToView(Vector3 world) const {
+inline Vector3 FrameBuilder::ToView(Vector3 world) const {
     const Vector3 d = world - _view.cameraPosition;
     return {Vector3::Dot(_viewAxes[0], d), Vector3::Dot(_viewAxes[1], d), Vector3::Dot(_viewAxes[2], d)};
 }
 
-bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
+inline bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
     const Vector3 v = ToView(center);
     // A little slack for rounding: culling may only ever skip what could not show.
     const float r = radius * 1.001f + 1e-4f;
@@ -151,6 +166,40 @@ bool FrameBuilder::SphereInView(Vector3 center, float radius) const {
     const float outSideX = (std::abs(v.x) - _tanHalf.x * v.z) * _sideScale.x;
     const float outSideY = (std::abs(v.y) - _tanHalf.y * v.z) * _sideScale.y;
     return !(std::max(outNearFar, std::max(outSideX, outSideY)) > r);
+}
+
+inline void FrameBuilder::CollectRenderer(const Renderer& renderer, Sink& sink) {
+    Vector3 center;
+    float radius = 0.f;
+    if (renderer.WorldBounds(_view, center, radius) && !SphereInView(center, radius)) return;
+    renderer.Collect(_view, sink);
+}
+
+// Placing an entry moves the others; their vertex buffers move with them, so the items already drawn
+// from those buffers this frame still point at them.
+FrameBuilder::Kept& FrameBuilder::KeptFor(const Renderer& renderer) {
+    for (size_t i = _keptCursor; i < _kept.size(); ++i) {
+        if (_kept[i].renderer != &renderer) continue;
+        _keptCursor = i + 1;
+        return _kept[i];
+    }
+    auto placed = _kept.insert(_kept.begin() + static_cast<std::ptrdiff_t>(_keptCursor), Kept{});
+    placed->renderer = &renderer;
+    ++_keptCursor;
+    return *placed;
+}
+
+bool FrameBuilder::SameViewAsKept() {
+    // Compared bit for bit: the kept quads are exactly what clipping for this view would give.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const bool sameView = _keptViewValid && same(_view.cameraPosition, _keptView.cameraPosition) &&
+                          same(_view.cameraRotation, _keptView.cameraRotation) &&
+                          same(_view.nearClipPlane, _keptView.nearClipPlane) &&
+                          same(_view.farClipPlane, _keptView.farClipPlane) &&
+                          same(_view.tanHalf, _keptView.tanHalf);
+    _keptView = _view;
+    _keptViewValid = true;
+    return sameView;
 }
 
 void FrameBuilder::DrawSky(DrawList& list, const Camera* camera) {
@@ -214,23 +263,42 @@ void FrameBuilder::Build(DrawList& list) {
         _planes[4] = {0.f, 1.f, gy, 0.f};
         _planes[5] = {0.f, -1.f, gy, 0.f};
 
-        Sink background(*this, _background);
-        Sink sorted(*this, _vertices);
-        sorted.sorted = true;
+        const bool sameView = SameViewAsKept();
+        _keptCursor = 0;
+        Sink background(*this, _background, _backgroundItems, false);
+        Sink sorted(*this, _vertices, _items, true);
         uint32_t sequence = 0;
         for (const Renderer* renderer : Renderer::enabledRenderers()) {
             Sink& sink = renderer->isBackground() ? background : sorted;
             sink.renderer = renderer;
             sink.sequence = sequence++;
-            Vector3 center;
-            float radius = 0.f;
-            if (renderer->WorldBounds(_view, center, radius) && !SphereInView(center, radius)) continue;
-            renderer->Collect(_view, sink);
+            RenderStateKey key;
+            if (!renderer->namesState() || !renderer->StateKey(key) || key._overflow) {
+                CollectRenderer(*renderer, sink);
+                continue;
+            }
+            Kept& kept = KeptFor(*renderer);
+            kept.used = true;
+            if (!sameView || !(kept.key == key) || kept.background != !sink.sorted) {
+                kept.key = key;
+                kept.background = !sink.sorted;
+                kept.items.clear();
+                kept.vertices.clear();
+                const int quadsBefore = sink.quads;
+                sink.out = &kept.vertices;
+                sink.items = &kept.items;
+                CollectRenderer(*renderer, sink);
+                sink.out = sink.sorted ? &_vertices : &_background;
+                sink.items = sink.sorted ? &_items : &_backgroundItems;
+                kept.quads = sink.quads - quadsBefore;
+                sink.quads = quadsBefore;
+            }
+            sink.AddKept(kept);
         }
         _lastQuadCount = background.quads + sorted.quads;
-
         for (const Item& item : _backgroundItems)
-            list.AddTriangles(item.texture, _background.data() + item.firstVertex, item.vertexCount);
+            list.AddTriangles(item.texture, (item.kept ? item.kept : _background.data()) + item.firstVertex,
+                              item.vertexCount);
 
         std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
             if (a.depth != b.depth) return a.depth > b.depth;
@@ -238,7 +306,14 @@ void FrameBuilder::Build(DrawList& list) {
             return a.sequence < b.sequence;
         });
         for (const Item& item : _items)
-            list.AddTriangles(item.texture, _vertices.data() + item.firstVertex, item.vertexCount);
+            list.AddTriangles(item.texture, (item.kept ? item.kept : _vertices.data()) + item.firstVertex,
+                              item.vertexCount);
+
+        // Renderers not met this frame are gone or disabled: their kept quads go (after the items that
+        // point into the others' have been drawn).
+        _kept.erase(std::remove_if(_kept.begin(), _kept.end(), [](const Kept& k) { return !k.used; }),
+                    _kept.end());
+        for (Kept& kept : _kept) kept.used = false;
     }
 
     // A snapshot, so an overlay may register or unregister others while drawing.

@@ -29,7 +29,9 @@ struct ClipPlane {
 //      planes included), projected to the 1920x1080 frame and drawn back to front: farthest depth
 //      first, then lower sortingOrder first, then the order the renderers were enabled;
 //   4. every OverlayDrawer, lowest overlayOrder first (ties in registration order).
-// Buffers are kept from frame to frame, so a steady frame does not allocate.
+// Buffers are kept from frame to frame, so a steady frame does not allocate. A renderer that names its
+// state (Renderer::StateKey) has its clipped quads kept: while its state and the view stay the same,
+// the next frame draws the kept quads again without collecting or clipping them.
 class FrameBuilder {
 public:
     FrameBuilder();
@@ -45,8 +47,19 @@ private:
         int sortingOrder;
         uint32_t sequence;
         const Texture* texture;
+        const DrawVertex* kept;  // the kept renderer's triangles, or null: the frame's buffer
         uint32_t firstVertex;
         uint32_t vertexCount;
+    };
+    // A renderer's clipped quads as of the last frame that collected it.
+    struct Kept {
+        const Renderer* renderer = nullptr;
+        RenderStateKey key;
+        bool background = false;
+        bool used = false;  // met this frame
+        int quads = 0;
+        std::vector<Item> items;  // firstVertex into `vertices`
+        std::vector<DrawVertex> vertices;
     };
     struct OverlayEntry {
         int order;
@@ -57,6 +70,13 @@ private:
     friend class Sink;
 
     void DrawSky(DrawList& list, const Camera* camera);
+    // Culls and collects one renderer into `sink`.
+    void CollectRenderer(const Renderer& renderer, Sink& sink);
+    // The kept entry of `renderer`, looked for from the cursor on (renderers come in the same order
+    // each frame); a new one placed at the cursor when there is none.
+    Kept& KeptFor(const Renderer& renderer);
+    // Whether the view is the one the kept quads were clipped for; remembers this frame's view.
+    bool SameViewAsKept();
     // Clips a world quad to the view and appends its triangles to `out`; false when nothing is left.
     bool ClipAndProject(const RenderQuad& quad, std::vector<DrawVertex>& out) const;
     // Whether any of the sphere can be inside the view (near and far planes included).
@@ -75,6 +95,10 @@ private:
     std::vector<Item> _items;
     std::vector<Item> _backgroundItems;
     std::vector<OverlayEntry> _overlays;
+    std::vector<Kept> _kept;  // in the order the renderers were met
+    size_t _keptCursor = 0;
+    RenderView _keptView;
+    bool _keptViewValid = false;
     Texture _skyGradient;
     Color _skyTop{};
     Color _skyBottom{};

@@ -7,6 +7,12 @@ namespace engine {
 
 Color GroundRenderer::EffectiveColor() const { return material != nullptr ? material->color : color; }
 
+bool GroundRenderer::StateKey(RenderStateKey& key) const {
+    key.Add(transform().worldVersion());
+    key.Add(EffectiveColor());
+    return true;
+}
+
 void GroundRenderer::Collect(const RenderView& view, RenderSink& sink) const {
     const float height = transform().position().y;
     // A square around the camera wide enough to hold everything within the far plane; the frame

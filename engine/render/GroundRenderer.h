@@ -12,13 +12,15 @@ class Material;
 // drawn right after the sky, behind everything else.
 class GroundRenderer : public Renderer {
 public:
+    GroundRenderer() : Renderer(Kind{.background = true, .namesState = true}) {}
+
     Material* material = nullptr;
     // Used while no material is set.
     Color color{0.36f, 0.55f, 0.27f, 1.f};
 
     Color EffectiveColor() const;
-    bool isBackground() const override { return true; }
     void Collect(const RenderView& view, RenderSink& sink) const override;
+    bool StateKey(RenderStateKey& key) const override;
 };
 
 }  // namespace engine

@@ -39,13 +39,15 @@ Color LineRenderer::EffectiveColor() const {
 bool LineRenderer::WorldBounds(const RenderView& view, Vector3& center, float& radius) const {
     const int count = positionCount();
     if (count < 2) return false;
-    const Transform& t = transform();
+    // The transform is looked at only for points in its space: a world-space line is culled from its
+    // own points alone.
+    const Transform* t = useWorldSpace ? nullptr : &transform();
     const Vector3* positions = this->positions();
     Vector3 low{};
     Vector3 high{};
     for (int i = 0; i < count; ++i) {
         const Vector3 local = positions[i];
-        const Vector3 p = useWorldSpace ? local : t.TransformPoint(local);
+        const Vector3 p = t == nullptr ? local : t->TransformPoint(local);
         low = i == 0 ? p : Vector3::Min(low, p);
         high = i == 0 ? p : Vector3::Max(high, p);
     }

@@ -18,6 +18,19 @@ bool QuadRenderer::WorldBounds(const RenderView&, Vector3& center, float& radius
     return true;
 }
 
+bool QuadRenderer::StateKey(RenderStateKey& key) const {
+    key.Add(transform().worldVersion());
+    key.Add(size);
+    key.Add(pivot);
+    key.Add(Vector2{uvRect.x, uvRect.y});
+    key.Add(Vector2{uvRect.width, uvRect.height});
+    key.Add(Tint());
+    key.Add(material != nullptr ? material->mainTexture : nullptr);
+    return true;
+}
+
+Color QuadRenderer::Tint() const { return (material != nullptr ? material->color : Color::White()) * color; }
+
 void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
     const Transform& t = transform();
     const Vector3 position = t.position();
@@ -27,7 +40,7 @@ void QuadRenderer::Collect(const RenderView&, RenderSink& sink) const {
     const float h = size.y * scale.y;
     const float left = -pivot.x * w, right = (1.f - pivot.x) * w;
     const float bottom = -pivot.y * h, top = (1.f - pivot.y) * h;
-    const Color tint = (material != nullptr ? material->color : Color::White()) * color;
+    const Color tint = Tint();
 
     // Drawn as a grid of smaller quads: the backend interpolates texture coordinates linearly on screen,
     // which bends a large textured quad seen in perspective; small cells keep that error invisible.

@@ -16,6 +16,8 @@ class QuadRenderer : public Renderer {
 public:
     static constexpr int kCells = 4;  // the quad is drawn as kCells x kCells cells
 
+    QuadRenderer() : Renderer(Kind{.namesState = true}) {}
+
     Vector2 size{1.f, 1.f};
     Vector2 pivot{0.5f, 0.5f};        // fraction of the size: x from the left, y from the bottom
     Rect uvRect{0.f, 0.f, 1.f, 1.f};  // part of the texture shown, 0..1, y down
@@ -24,6 +26,10 @@ public:
 
     void Collect(const RenderView& view, RenderSink& sink) const override;
     bool WorldBounds(const RenderView& view, Vector3& center, float& radius) const override;
+    bool StateKey(RenderStateKey& key) const override;
+
+private:
+    Color Tint() const;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ Renderer::~Renderer() { Renderer::OnDisable(); }
 
 bool Renderer::WorldBounds(const RenderView&, Vector3&, float&) const { return false; }
 
+bool Renderer::StateKey(RenderStateKey&) const { return false; }
+
 const std::vector<Renderer*>& Renderer::enabledRenderers() { return RendererRegistry(); }
 
 void Renderer::OnEnable() {

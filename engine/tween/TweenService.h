@@ -112,11 +112,12 @@ private:
         float delayLeft = 0.f;
         double elapsed = 0.0;
         Transform* transform = nullptr;
+        // Next to what every step reads, so a rotation's step reads few cache lines.
+        QuaternionArc arc;  // from startRotation to endRotation, once they are known
+        Quaternion startRotation, endRotation;
         // Values: start, end and change (end - start) once started; `applied` is the blendable
         // tween's own value at its previous step.
         TweenValue start, end, change, applied;
-        Quaternion startRotation, endRotation;
-        QuaternionArc arc;  // from startRotation to endRotation, once they are known
         // Incremental rotation loops: each loop turns by `loopAngle` degrees about `loopAxis` more.
         Vector3 loopAxis;
         float loopAngle = 0.f;

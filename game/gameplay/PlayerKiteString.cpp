@@ -43,10 +43,13 @@ bool PlayerKiteString::CastAlong(Vector3 from, Vector3 to) {
     if (length <= 0.f) return false;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(from, along, hit, length, enemyStringLayer)) return false;
-    isPeechaStarted = true;
-    EnemyKite* enemy = hit.transform().root().gameObject().GetComponent<EnemyKite>();
-    playerKite->AnouncePeechaStart(enemy);
+    BeginPeecha(hit.transform().root().gameObject().GetComponent<EnemyKite>());
     return true;
+}
+
+void PlayerKiteString::BeginPeecha(EnemyKite* enemy) {
+    isPeechaStarted = true;
+    playerKite->AnouncePeechaStart(enemy);
 }
 
 void PlayerKiteString::CheckForEnemyKites() {

@@ -10,6 +10,7 @@ class Transform;
 
 namespace kitefight {
 
+class EnemyKite;
 class PlayerKiteManager;
 
 // Draws the player's string from the hand to the kite and looks along it for enemy strings; the
@@ -29,6 +30,8 @@ public:
     float rayLength = 0.f;
 
     void CheckForEnemyKites();
+    // Starts a fight with `enemy`, as meeting its string does: detection pauses until the fight is won.
+    void BeginPeecha(EnemyKite* enemy);
     void PeechaWon() { isPeechaStarted = false; }
     // The player's string was cut: it disappears and detection ends for good.
     void PeechaLost();

@@ -126,5 +126,50 @@ TEST_F(TransformCacheTest, WorldVersionChangesWithOwnAndAncestorChangesOnly) {
     ExpectSame(c->position(), {2.f, 0.f, 0.f}, "scaled by its new parent");
 }
 
+// A set of the value already held leaves the kept world values (and the moved list) alone; a value
+// that differs in any bit, even only in the sign of a zero, is a change that reaches the descendants.
+TEST_F(TransformCacheTest, SettingTheHeldValueChangesNothingAndAnyOtherBitIsAChange) {
+    a->SetLocalPosition({1.f, 0.f, 2.f});
+    a->SetLocalRotation(Quaternion::Euler(0.f, 30.f, 0.f));
+    a->SetLocalScale({2.f, 1.f, 1.f});
+    c->SetLocalPosition({0.f, 1.f, 0.f});
+    struct Case {
+        const char* name;
+        void (*set)(Transform& t, bool same);
+    };
+    const Case cases[] = {
+        {"position",
+         [](Transform& t, bool same) {
+             t.SetLocalPosition(same ? t.localPosition() : Vector3{1.f, -0.f, 2.f});
+         }},
+        {"rotation",
+         [](Transform& t, bool same) {
+             t.SetLocalRotation(same ? t.localRotation() : Quaternion::Euler(0.f, 31.f, 0.f));
+         }},
+        {"scale",
+         [](Transform& t, bool same) {
+             t.SetLocalScale(same ? t.localScale() : Vector3{2.f, 1.f, 3.f});
+         }},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        (void)c->position();
+        Transform::ClearMoved();
+        c->Watch();
+        const uint64_t version = c->worldVersion();
+        change.set(*a, true);
+        EXPECT_EQ(c->worldVersion(), version);
+        EXPECT_TRUE(Transform::moved().empty());
+
+        change.set(*a, false);
+        EXPECT_NE(c->worldVersion(), version);
+        EXPECT_EQ(Transform::moved().size(), 1u);
+        const Placement expected = FromScratch(*c);
+        ExpectSame(c->position(), expected.position, "position");
+        ExpectSame(c->lossyScale(), expected.scale, "scale");
+        c->Unwatch();
+    }
+}
+
 }  // namespace
 }  // namespace engine

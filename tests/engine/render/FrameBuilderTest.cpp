@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/FrameBuilder.h"
@@ -259,6 +260,189 @@ TEST_F(FrameBuilderTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
     builder.Build(list);
     EXPECT_EQ(builder.lastQuadCount(), 1);
 }
+
+// A backdrop that counts how often the frame builder asked it for its quads.
+class CountingQuad : public QuadRenderer {
+public:
+    void Collect(const RenderView& view, RenderSink& sink) const override {
+        ++collected;
+        QuadRenderer::Collect(view, sink);
+    }
+    mutable int collected = 0;
+};
+
+// Two lists alike to the bit: the same commands over the same vertices.
+::testing::AssertionResult SameLists(const DrawList& a, const DrawList& b) {
+    if (a.commands().size() != b.commands().size())
+        return ::testing::AssertionFailure()
+               << a.commands().size() << " commands against " << b.commands().size();
+    for (size_t i = 0; i < a.commands().size(); ++i) {
+        const DrawCommand& x = a.commands()[i];
+        const DrawCommand& y = b.commands()[i];
+        if (x.kind != y.kind || x.texture != y.texture || x.vertexCount != y.vertexCount)
+            return ::testing::AssertionFailure() << "command " << i << " differs";
+        for (uint32_t v = 0; v < x.vertexCount; ++v) {
+            const DrawVertex& p = a.vertices()[x.firstVertex + v];
+            const DrawVertex& q = b.vertices()[y.firstVertex + v];
+            if (std::memcmp(&p, &q, sizeof p) != 0)
+                return ::testing::AssertionFailure() << "command " << i << " vertex " << v << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A scene whose backdrop and ground have their clipped quads kept from frame to frame, with a sprite
+// at the backdrop's depth so the kept quads must still sort among the others.
+class FrameBuilderKeptTest : public FrameBuilderTest {
+public:
+    void SetUp() override {
+        FrameBuilderTest::SetUp();
+        RenderSettings::skybox = nullptr;  // each builder paints a gradient sky of its own
+        camera = &AddCamera({0.f, 2.f, 0.f});
+        groundMaterial = &AddMaterial(Color{0.3f, 0.6f, 0.2f, 1.f});
+        ground = &AddGround(groundMaterial);
+        holder = &scene->CreateObject("Holder");
+        holder->transform().SetPosition({0.f, 0.f, 30.f});
+        GameObject& object = scene->CreateObject("Backdrop");
+        object.transform().SetParent(&holder->transform(), false);
+        backdropMaterial = &AddMaterial(Color::White());
+        backdropMaterial->mainTexture = SolidSprite(Color::White()).texture;
+        backdrop = &object.AddComponent<CountingQuad>();
+        backdrop->size = {80.f, 30.f};
+        backdrop->pivot = {0.5f, 0.f};
+        backdrop->material = backdropMaterial;
+        sprite = &AddSprite("Kite", {0.f, 3.f, 30.f}, &SolidSprite(Color::Red()));
+    }
+    Camera& AddCameraAt(Vector3 position) { return AddCamera(position); }
+    void Tick() { world.Tick(1.0 / 60.0); }
+    Scene& Live() { return *scene; }
+
+    CountingQuad* backdrop = nullptr;
+    GameObject* holder = nullptr;
+    Material* backdropMaterial = nullptr;
+    GroundRenderer* ground = nullptr;
+    Material* groundMaterial = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(FrameBuilderKeptTest, AnUnchangedBackdropIsClippedOnceAndDrawnTheSameEveryFrame) {
+    builder.Build(list);
+    const int quads = builder.lastQuadCount();
+    EXPECT_EQ(quads, QuadRenderer::kCells * QuadRenderer::kCells + 2);
+    DrawList first = list;
+    for (int frame = 0; frame < 3; ++frame) {
+        builder.Build(list);
+        EXPECT_TRUE(SameLists(list, first));
+        EXPECT_EQ(builder.lastQuadCount(), quads);
+    }
+    EXPECT_EQ(backdrop->collected, 1);
+}
+
+struct KeptCase {
+    const char* name;
+    void (*change)(FrameBuilderKeptTest& scene);
+};
+
+class FrameBuilderKeptChangeTest : public FrameBuilderKeptTest,
+                                   public ::testing::WithParamInterface<KeptCase> {};
+
+// After any change of what the kept quads were worked out from, the frame is the one a builder that
+// keeps nothing draws, and it is not the frame before the change.
+TEST_P(FrameBuilderKeptChangeTest, AChangeShowsAsAFreshBuilderDrawsIt) {
+    builder.Build(list);
+    builder.Build(list);
+    const DrawList before = list;
+    GetParam().change(*this);
+    builder.Build(list);
+    FrameBuilder fresh;
+    DrawList expected;
+    fresh.Build(expected);
+    EXPECT_TRUE(SameLists(list, expected));
+    EXPECT_EQ(builder.lastQuadCount(), fresh.lastQuadCount());
+    EXPECT_FALSE(SameLists(list, before));
+    // And the frame after it is kept again, still the same.
+    builder.Build(list);
+    EXPECT_TRUE(SameLists(list, expected));
+}
+
+using KeptScene = FrameBuilderKeptTest;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameBuilderKeptChangeTest,
+    ::testing::Values(
+        KeptCase{"BackdropMoves",
+                 [](KeptScene& s) {
+                     s.backdrop->transform().SetLocalPosition({3.f, 0.f, 0.f});
+                 }},
+        KeptCase{"ItsParentMoves",
+                 [](KeptScene& s) {
+                     s.holder->transform().SetPosition({0.f, 0.f, 50.f});
+                 }},
+        KeptCase{"ItsParentTurns",
+                 [](KeptScene& s) { s.holder->transform().SetRotation(Quaternion::Euler(0.f, 20.f, 0.f)); }},
+        KeptCase{"ItsParentGrows",
+                 [](KeptScene& s) {
+                     s.holder->transform().SetLocalScale({0.5f, 2.f, 1.f});
+                 }},
+        KeptCase{"ItIsReparented",
+                 [](KeptScene& s) { s.backdrop->transform().SetParent(&s.sprite->transform(), false); }},
+        KeptCase{"ItsSize",
+                 [](KeptScene& s) {
+                     s.backdrop->size = {20.f, 10.f};
+                 }},
+        KeptCase{"ItsPivot",
+                 [](KeptScene& s) {
+                     s.backdrop->pivot = {0.f, 0.5f};
+                 }},
+        KeptCase{"ItsUvRect",
+                 [](KeptScene& s) {
+                     s.backdrop->uvRect = Rect{0.f, 0.f, 0.5f, 1.f};
+                 }},
+        KeptCase{"ItsColour",
+                 [](KeptScene& s) {
+                     s.backdrop->color = Color{1.f, 1.f, 1.f, 0.5f};
+                 }},
+        KeptCase{"ItsMaterialColour", [](KeptScene& s) { s.backdropMaterial->color = Color::Blue(); }},
+        KeptCase{"ItsMaterialTexture", [](KeptScene& s) { s.backdropMaterial->mainTexture = nullptr; }},
+        KeptCase{"ItsSortingOrderAgainstASpriteAtItsDepth",
+                 [](KeptScene& s) { s.backdrop->sortingOrder = 5; }},
+        KeptCase{"ItIsDisabled", [](KeptScene& s) { s.backdrop->SetEnabled(false); }},
+        KeptCase{"ItsObjectIsDeactivated", [](KeptScene& s) { s.holder->SetActive(false); }},
+        KeptCase{"ItIsEnabledAgainAfterTheSprite",  // now drawn after the sprite on a tie
+                 [](KeptScene& s) {
+                     s.backdrop->SetEnabled(false);
+                     s.backdrop->SetEnabled(true);
+                 }},
+        KeptCase{"ItIsDestroyedAndAnotherTakesItsPlace",
+                 [](KeptScene& s) {
+                     Destroy(*s.holder);
+                     s.Tick();
+                     GameObject& object = s.Live().CreateObject("Other");
+                     object.transform().SetPosition({0.f, 0.f, 30.f});
+                     auto& other = object.AddComponent<QuadRenderer>();
+                     other.size = {10.f, 10.f};
+                 }},
+        KeptCase{"GroundMoves",
+                 [](KeptScene& s) {
+                     s.ground->transform().SetPosition({0.f, -1.f, 0.f});
+                 }},
+        KeptCase{"GroundColour", [](KeptScene& s) { s.groundMaterial->color = Color::Yellow(); }},
+        KeptCase{"GroundLosesItsMaterial", [](KeptScene& s) { s.ground->material = nullptr; }},
+        KeptCase{"CameraMoves",
+                 [](KeptScene& s) {
+                     s.camera->transform().SetPosition({1.f, 2.f, 0.f});
+                 }},
+        KeptCase{"CameraTurns",
+                 [](KeptScene& s) { s.camera->transform().SetRotation(Quaternion::Euler(-10.f, 0.f, 0.f)); }},
+        KeptCase{"FieldOfView", [](KeptScene& s) { s.camera->fieldOfView = 40.f; }},
+        KeptCase{"FarPlaneCutsTheBackdrop", [](KeptScene& s) { s.camera->farClipPlane = 29.f; }},
+        KeptCase{"NearPlane", [](KeptScene& s) { s.camera->nearClipPlane = 2.f; }},
+        KeptCase{"AnotherCameraTakesOver",
+                 [](KeptScene& s) {
+                     s.camera->SetEnabled(false);
+                     s.AddCameraAt({0.f, 5.f, -5.f});
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class TaggedOverlay : public OverlayDrawer {
 public:
