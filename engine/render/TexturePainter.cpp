@@ -1,6 +1,9 @@
 #include "engine/render/TexturePainter.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Asset.h"
 #include "engine/render/DrawList.h"
@@ -11,12 +14,26 @@ namespace engine {
 
 namespace {
 TexturePainter* current = nullptr;
+
+// Pixel buffers are large and made on the workers. glibc raises its mapping threshold to the size of
+// each large block freed, so after the first picture the next ones would come from the workers'
+// own heaps, whose freed space stays resident: four of those hold the peak of a start-up well above
+// what is in use. Fixing the threshold keeps every large block a mapping of its own, given back
+// to the system as soon as it is freed.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+    (void)once;
+#endif
+}
+
 }  // namespace
 
 TexturePainter* TexturePainter::Current() { return current; }
 
 TexturePainter::TexturePainter(int workers) {
     if (current == nullptr) current = this;
+    KeepLargeBlocksMapped();
     if (workers <= 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         workers = std::clamp(cores - 1, 1, kMaxWorkers);
@@ -37,14 +54,16 @@ TexturePainter::~TexturePainter() {
     for (std::thread& worker : _workers) worker.join();
 }
 
-void TexturePainter::Prepare(std::span<const Texture* const> textures) {
+void TexturePainter::Prepare(std::span<const Texture* const> textures) { Queue(textures, true); }
+
+void TexturePainter::Queue(std::span<const Texture* const> textures, bool ahead) {
     size_t added = 0;
     {
         std::lock_guard lock(_mutex);
         for (const Texture* texture : textures) {
             if (texture == nullptr) continue;
             if (std::shared_ptr<PixelJob> job = texture->pendingJob()) {
-                _queue.push_back(std::move(job));
+                _queue.push_back(Queued{std::move(job), ahead});
                 ++added;
             }
         }
@@ -72,7 +91,7 @@ void TexturePainter::Prepare(const DrawList& frame) {
         if (std::find(textures.begin(), textures.end(), c.texture) == textures.end())
             textures.push_back(c.texture);
     }
-    Prepare(textures);
+    Queue(textures, false);
 }
 
 void TexturePainter::WaitIdle() {
@@ -85,13 +104,16 @@ void TexturePainter::Work() {
     while (true) {
         _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
         if (_stopping) return;
-        std::shared_ptr<PixelJob> job = std::move(_queue.front());
+        Queued next = std::move(_queue.front());
         _queue.pop_front();
         ++_busy;
         lock.unlock();
         // A job the main thread (or another worker) claimed first is skipped.
-        job->TryRun();
-        job.reset();
+        if (next.ahead)
+            next.job->TryRunAhead();
+        else
+            next.job->TryRun();
+        next.job.reset();
         lock.lock();
         --_busy;
         if (_queue.empty() && _busy == 0) _idle.notify_all();

@@ -34,12 +34,16 @@ public:
     // behind the loading screen): the first one made, until it goes; null without a screen.
     static TexturePainter* Current();
 
-    // Queues the textures whose pixels are still to be made; ones already made are skipped.
+    // Queues the textures whose pixels are still to be made, for later; ones already made are
+    // skipped. Pixels made ahead that their recipe gives back cheaply (a cached picture) are not
+    // held: the picture is then quick to make when it is first drawn, and the memory of pictures
+    // not yet shown stays free.
     void Prepare(std::span<const Texture* const> textures);
     // Every texture of the registry whose pixels are still to be made, in the registry's order.
     void PrepareAll(const AssetRegistry& registry);
-    // The textures a frame draws whose pixels are still to be made, so workers paint them side by
-    // side while the drawer takes them in order. Allocates nothing when none is pending.
+    // The textures a frame draws whose pixels are still to be made, so workers make them side by
+    // side while the drawer takes them in order; these are held for the drawer. Allocates nothing
+    // when none is pending.
     void Prepare(const DrawList& frame);
     // Blocks until the queue is empty and no worker is painting.
     void WaitIdle();
@@ -47,12 +51,17 @@ public:
     int workerCount() const { return static_cast<int>(_workers.size()); }
 
 private:
+    struct Queued {
+        std::shared_ptr<PixelJob> job;
+        bool ahead = true;  // wanted later (not held when cheap again), not by this frame
+    };
+    void Queue(std::span<const Texture* const> textures, bool ahead);
     void Work();
 
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
-    std::deque<std::shared_ptr<PixelJob>> _queue;
+    std::deque<Queued> _queue;
     int _busy = 0;
     bool _stopping = false;  // set once, when the painter goes
     std::vector<std::thread> _workers;
