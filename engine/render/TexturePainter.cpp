@@ -31,7 +31,7 @@ void KeepLargeBlocksMapped() {
 
 TexturePainter* TexturePainter::Current() { return current; }
 
-TexturePainter::TexturePainter(int workers) {
+TexturePainter::TexturePainter(int workers, size_t bytesInFlight) : _budget(bytesInFlight) {
     if (current == nullptr) current = this;
     KeepLargeBlocksMapped();
     if (workers <= 0) {
@@ -63,7 +63,9 @@ void TexturePainter::Queue(std::span<const Texture* const> textures, bool ahead)
         for (const Texture* texture : textures) {
             if (texture == nullptr) continue;
             if (std::shared_ptr<PixelJob> job = texture->pendingJob()) {
-                _queue.push_back(Queued{std::move(job), ahead});
+                const size_t bytes =
+                    size_t(texture->width()) * size_t(texture->height()) * kBytesPerPixelInFlight;
+                _queue.push_back(Queued{std::move(job), ahead, bytes});
                 ++added;
             }
         }
@@ -102,21 +104,33 @@ void TexturePainter::WaitIdle() {
 void TexturePainter::Work() {
     std::unique_lock lock(_mutex);
     while (true) {
-        _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        // The first queued picture that fits beside those being made; any one when none is.
+        auto next = _queue.end();
+        _wake.wait(lock, [this, &next] {
+            if (_stopping) return true;
+            next = std::find_if(_queue.begin(), _queue.end(), [this](const Queued& q) {
+                return _bytesInFlight == 0 || _bytesInFlight + q.bytes <= _budget;
+            });
+            return next != _queue.end();
+        });
         if (_stopping) return;
-        Queued next = std::move(_queue.front());
-        _queue.pop_front();
+        Queued job = std::move(*next);
+        _queue.erase(next);
         ++_busy;
+        _bytesInFlight += job.bytes;
         lock.unlock();
         // A job the main thread (or another worker) claimed first is skipped.
-        if (next.ahead)
-            next.job->TryRunAhead();
+        if (job.ahead)
+            job.job->TryRunAhead();
         else
-            next.job->TryRun();
-        next.job.reset();
+            job.job->TryRun();
+        job.job.reset();
         lock.lock();
         --_busy;
+        _bytesInFlight -= job.bytes;
         if (_queue.empty() && _busy == 0) _idle.notify_all();
+        // A picture that waited for room may go now.
+        if (!_queue.empty()) _wake.notify_all();
     }
 }
 

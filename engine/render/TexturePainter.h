@@ -22,8 +22,16 @@ class Texture;
 // needed before any worker got to it is painted by the main thread itself.
 class TexturePainter {
 public:
+    // What making a picture may take at once per pixel: the painter's canvas (premultiplied floats),
+    // the packed pixels and the cache file's bytes.
+    static constexpr size_t kBytesPerPixelInFlight = 24;
+    // How much the workers' pictures may take together: big pictures wait for each other rather
+    // than all be painted at once, so the peak memory of a start-up stays bounded. A picture larger
+    // than the whole budget is made alone.
+    static constexpr size_t kDefaultBytesInFlight = size_t{16} << 20;
+
     // `workers` threads; 0 picks one per spare core, at most kMaxWorkers.
-    explicit TexturePainter(int workers = 0);
+    explicit TexturePainter(int workers = 0, size_t bytesInFlight = kDefaultBytesInFlight);
     ~TexturePainter();  // stops the workers after the pictures they are painting
     TexturePainter(const TexturePainter&) = delete;
     TexturePainter& operator=(const TexturePainter&) = delete;
@@ -54,6 +62,7 @@ private:
     struct Queued {
         std::shared_ptr<PixelJob> job;
         bool ahead = true;  // wanted later (not held when cheap again), not by this frame
+        size_t bytes = 0;   // what making it may take at once
     };
     void Queue(std::span<const Texture* const> textures, bool ahead);
     void Work();
@@ -63,6 +72,8 @@ private:
     std::condition_variable _idle;
     std::deque<Queued> _queue;
     int _busy = 0;
+    size_t _bytesInFlight = 0;
+    size_t _budget;
     bool _stopping = false;  // set once, when the painter goes
     std::vector<std::thread> _workers;
 };

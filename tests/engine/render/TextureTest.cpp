@@ -279,6 +279,36 @@ TEST(TexturePainterTest, APictureReadWhileAWorkerMakesItAheadIsNeverLost) {
     }
 }
 
+TEST(TexturePainterTest, BigPicturesWaitForRoomAndOneLargerThanTheBudgetIsStillMade) {
+    struct Gauge {
+        std::atomic<int> running{0};
+        std::atomic<int> most{0};
+        std::atomic<int> runs{0};
+    };
+    auto gauge = std::make_shared<Gauge>();
+    const auto recipe = [gauge](int side) {
+        return PixelJob::Recipe([gauge, side] {
+            const int now = ++gauge->running;
+            for (int seen = gauge->most; now > seen && !gauge->most.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --gauge->running;
+            ++gauge->runs;
+            return PixelJob::Made{std::vector<uint32_t>(size_t(side) * size_t(side), 1u), false};
+        });
+    };
+    AssetRegistry registry;
+    for (int i = 0; i < 4; ++i) registry.Create<Texture>("fits" + std::to_string(i), 16, 16, recipe(16));
+    registry.Create<Texture>("too big", 32, 32, recipe(32));
+    // Room for one 16 x 16 picture at a time, three workers.
+    TexturePainter painter(3, 16 * 16 * TexturePainter::kBytesPerPixelInFlight);
+    painter.PrepareAll(registry);
+    painter.WaitIdle();
+    EXPECT_EQ(gauge->runs, 5);
+    EXPECT_EQ(gauge->most, 1);
+    EXPECT_EQ(registry.Get<Texture>("too big").pixels().size(), 32u * 32u);
+}
+
 TEST(TexturePainterTest, APictureNeededBeforeAWorkerGotToItIsMadeOnTheMainThread) {
     std::latch release(1);
     auto blocked = std::make_shared<std::atomic<bool>>(false);
