@@ -328,6 +328,36 @@ bool DataFolder::ReadText(std::string_view name, std::string& out, std::string* 
     return Succeed(reason);
 }
 
+bool DataFolder::ReadExactly(std::string_view name, std::span<const std::span<char>> parts) {
+    if (RelativePath(name).empty() || _root.empty()) return false;
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return false;
+    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.ok()) return false;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::uint64_t total = 0;
+    for (const std::span<char> part : parts) total += part.size();
+    if (static_cast<std::uint64_t>(info.st_size) != total) return false;
+    for (const std::span<char> part : parts) {
+        size_t done = 0;
+        while (done < part.size()) {
+            const ssize_t got = ::read(file.get(), part.data() + done, part.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;  // an error, or it shrank while being read
+            done += static_cast<size_t>(got);
+        }
+    }
+    // Nothing may follow: it grew while being read.
+    char extra = 0;
+    ssize_t got = 0;
+    do got = ::read(file.get(), &extra, 1);
+    while (got < 0 && errno == EINTR);
+    return got == 0;
+}
+
 DataFolder::StagedFile::~StagedFile() { Abandon(); }
 
 void DataFolder::StagedFile::Abandon() {

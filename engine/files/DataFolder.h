@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ public:
     // with "it is larger than N bytes". On failure `out` is emptied.
     static bool ReadText(std::string_view name, std::string& out, std::string* reason = nullptr,
                          std::size_t maxBytes = kAnySize);
+    // Reads the whole file straight into `parts`, one after the other, when its size is exactly
+    // their total; false otherwise (no such regular file, another size, a read error), and logs
+    // nothing: for caches, to which any failure is a miss. Parts left unfilled hold no meaning then.
+    static bool ReadExactly(std::string_view name, std::span<const std::span<char>> parts);
     // Creates or replaces the file with `text`, creating missing folders. The text goes to a new
     // temporary file of a unique name beside it, is synced to the disk, and is then renamed over the
     // file, so a crash leaves the old file or the new one, never half of one.

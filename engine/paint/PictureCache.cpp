@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "engine/files/DataFolder.h"
 
@@ -99,14 +100,21 @@ std::string PictureCache::FileName(std::string_view key) {
 bool PictureCache::Load(std::string_view key, std::string_view version, int width, int height,
                         std::vector<uint32_t>& pixels) {
     pixels.clear();
-    if (!Usable(width, height)) return false;
-    const size_t pixelBytes = size_t(width) * size_t(height) * 4;
-    const size_t maxBytes = sizeof kMagic + 4 + 4 + version.size() + 4 + key.size() + 8 + 8 + pixelBytes;
-    std::string bytes;
-    std::string reason;
-    if (!DataFolder::ReadText(FileName(key), bytes, &reason, maxBytes)) return false;
+    if (!Usable(width, height) || version.size() > kMaxText || key.size() > kMaxText) return false;
+    // The header this entry must have, and the pixels read straight into their own buffer: a
+    // picture costs no second copy of itself on the way in.
+    const size_t headerBytes = sizeof kMagic + 4 + 4 + version.size() + 4 + key.size() + 4 + 4 + 8;
+    std::string header(headerBytes, '\0');
+    pixels.resize(size_t(width) * size_t(height));
+    const std::span<char> parts[] = {
+        std::span<char>(header),
+        std::span<char>(reinterpret_cast<char*>(pixels.data()), pixels.size() * sizeof(uint32_t))};
+    if (!DataFolder::ReadExactly(FileName(key), parts)) {
+        std::vector<uint32_t>().swap(pixels);
+        return false;
+    }
 
-    Reader in{bytes};
+    Reader in{header};
     const std::string_view magic = in.Take(sizeof kMagic);
     const uint64_t format = in.Number(4);
     const std::string_view storedVersion = in.Text();
@@ -114,15 +122,15 @@ bool PictureCache::Load(std::string_view key, std::string_view version, int widt
     const uint64_t storedWidth = in.Number(4);
     const uint64_t storedHeight = in.Number(4);
     const uint64_t checksum = in.Number(8);
-    if (!in.ok || magic != std::string_view(kMagic, sizeof kMagic) || format != kFormat ||
-        storedVersion != version || storedKey != key || storedWidth != uint64_t(width) ||
-        storedHeight != uint64_t(height) || in.bytes.size() != pixelBytes)
-        return false;
-    if (Checksum(in.bytes.data(), in.bytes.size()) != checksum) return false;
-    pixels.resize(size_t(width) * size_t(height));
-    std::memcpy(pixels.data(), in.bytes.data(), pixelBytes);
     // Stored little-endian, as the texture's packed words are on the machines we run on.
     static_assert(std::endian::native == std::endian::little, "cache files hold little-endian pixels");
+    if (!in.ok || !in.bytes.empty() || magic != std::string_view(kMagic, sizeof kMagic) ||
+        format != kFormat || storedVersion != version || storedKey != key || storedWidth != uint64_t(width) ||
+        storedHeight != uint64_t(height) ||
+        Checksum(pixels.data(), pixels.size() * sizeof(uint32_t)) != checksum) {
+        std::vector<uint32_t>().swap(pixels);
+        return false;
+    }
     return true;
 }
 

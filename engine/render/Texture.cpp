@@ -27,6 +27,11 @@ Texture::Texture(int width, int height, PixelJob::Source source)
     SetPixelSource(std::move(source));
 }
 
+Texture::Texture(int width, int height, PixelJob::Recipe recipe)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)) {
+    SetPixelRecipe(std::move(recipe));
+}
+
 Texture::Texture(const Texture& other) : Asset(other) { *this = other; }
 
 Texture& Texture::operator=(const Texture& other) {
@@ -39,27 +44,57 @@ Texture& Texture::operator=(const Texture& other) {
     _version = other._version;
     _pixels = pixels;
     _job.reset();
+    _made = _held = true;
     return *this;
+}
+
+void Texture::TakeJob(std::shared_ptr<PixelJob> job) {
+    std::vector<uint32_t>().swap(_pixels);
+    _job = std::move(job);
+    _made = _held = false;
+    ++_version;
 }
 
 void Texture::SetPixelSource(PixelJob::Source source) {
     assert(source && "a pixel source is a callable");
-    std::vector<uint32_t>().swap(_pixels);
-    _job = std::make_shared<PixelJob>(std::move(source));
-    ++_version;
+    TakeJob(std::make_shared<PixelJob>(std::move(source)));
+}
+
+void Texture::SetPixelRecipe(PixelJob::Recipe recipe) {
+    assert(recipe && "a pixel recipe is a callable");
+    TakeJob(std::make_shared<PixelJob>(std::move(recipe)));
 }
 
 void Texture::MakePixels() const {
-    std::vector<uint32_t> made = _job->Take();
-    _job.reset();
     const size_t expected = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    assert(made.size() == expected && "a pixel source returns width x height pixels");
+    // Only a moved-from texture is without its job here; it reads transparent.
+    std::vector<uint32_t> made;
+    if (_job) {
+        made = _job->Take();
+        assert(made.size() == expected && "a pixel source returns width x height pixels");
+        // Only a job that can make the pixels again is worth keeping.
+        if (!_job->ready()) _job.reset();
+    }
     if (made.size() != expected) made.assign(expected, 0u);
     _pixels = std::move(made);
+    _made = _held = true;
+}
+
+bool Texture::ReleasePixels() const {
+    if (!_held || !_job || !_job->ready()) return false;
+    std::vector<uint32_t>().swap(_pixels);
+    _held = false;
+    return true;
+}
+
+void Texture::Own() {
+    if (!_held) MakePixels();
+    _job.reset();
 }
 
 void Texture::Resize(int width, int height) {
     _job.reset();
+    _made = _held = true;
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0u);
@@ -68,14 +103,14 @@ void Texture::Resize(int width, int height) {
 
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-    if (_job) MakePixels();
+    Own();
     _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = Pack(color);
     ++_version;
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
-    if (_job) MakePixels();
+    if (!_held) MakePixels();
     return Unpack(_pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)]);
 }
 

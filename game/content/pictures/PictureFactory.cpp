@@ -81,20 +81,25 @@ engine::Sprite* MakeLazy(engine::AssetRegistry& registry, std::string_view name,
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
 
-    // Runs once, on the main thread or a painter's worker: it uses only what it owns.
-    auto source = [key = CacheKey(inputs, width, height), width, height, paint = std::move(paint)]() {
-        std::vector<uint32_t> pixels;
-        if (engine::PictureCache::Load(key, CacheVersion(), width, height, pixels)) return pixels;
+    // Runs on the main thread or a painter's worker: it uses only what it owns. Once the picture is
+    // in the cache, making it again is a read, so the texture need not hold its pixels while it is
+    // not shown (pictures painted ahead, or already uploaded).
+    auto recipe = [key = CacheKey(inputs, width, height), width, height, paint = std::move(paint)]() {
+        engine::PixelJob::Made made;
+        if (engine::PictureCache::Load(key, CacheVersion(), width, height, made.pixels)) {
+            made.cheapAgain = true;
+            return made;
+        }
         {
             Bitmap canvas(width, height);
             paint(canvas);
-            pixels = canvas.PackedPixels();
+            made.pixels = canvas.PackedPixels();
         }
-        engine::PictureCache::Store(key, CacheVersion(), width, height, pixels);
-        return pixels;
+        made.cheapAgain = engine::PictureCache::Store(key, CacheVersion(), width, height, made.pixels);
+        return made;
     };
-    auto& texture =
-        registry.Create<engine::Texture>(std::move(textureName), width, height, std::move(source));
+    auto& texture = registry.Create<engine::Texture>(std::move(textureName), width, height,
+                                                     engine::PixelJob::Recipe(std::move(recipe)));
     return WholeSprite(registry, name, texture);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,9 @@ TEST_F(DataFolderTest, NoOperationFollowsASymbolicLink) {
     EXPECT_EQ(reason, "\"saves\" on the way is a symbolic link");
     EXPECT_FALSE(DataFolder::ReadText("saves/slot1.json", text, &reason));
     EXPECT_TRUE(fs::is_empty(sandbox / "elsewhere"));
+    std::string whole(6, '\0');
+    const std::span<char> exact[] = {std::span<char>(whole)};
+    EXPECT_FALSE(DataFolder::ReadExactly("save.fash", exact)) << "a link the size of its target";
 
     // Writing replaces the link itself; the file it pointed at keeps its text.
     ASSERT_TRUE(DataFolder::WriteText("save.fash", "mine"));
@@ -302,6 +306,31 @@ TEST_F(DataFolderTest, APipeAtTheNameIsRefusedWithoutWaiting) {
     EXPECT_EQ(reason, "it is not a regular file");
     EXPECT_FALSE(DataFolder::AppendText("save.fash", "x", &reason));
     EXPECT_EQ(reason, "it is not a regular file");
+    const std::span<char> none[] = {std::span<char>()};
+    EXPECT_FALSE(DataFolder::ReadExactly("save.fash", none)) << "an empty pipe is no empty file";
+}
+
+// A reader of fixed-layout files: the bytes go straight into the caller's buffers, in order, and
+// only a file of exactly their total size is read.
+TEST_F(DataFolderTest, ReadingExactlyFillsThePartsOfAFileOfTheirTotalSize) {
+    ASSERT_TRUE(DataFolder::WriteText("cache/x.px", "headpixels"));
+    std::string head(4, '\0');
+    std::vector<char> body(6);
+    const std::span<char> parts[] = {std::span<char>(head), std::span<char>(body)};
+    ASSERT_TRUE(DataFolder::ReadExactly("cache/x.px", parts));
+    EXPECT_EQ(head, "head");
+    EXPECT_EQ(std::string(body.begin(), body.end()), "pixels");
+
+    std::string longer(11, '\0');
+    std::string shorter(9, '\0');
+    for (std::string* buffer : {&longer, &shorter}) {
+        const std::span<char> one[] = {std::span<char>(*buffer)};
+        EXPECT_FALSE(DataFolder::ReadExactly("cache/x.px", one)) << buffer->size() << " bytes";
+    }
+    const std::span<char> one[] = {std::span<char>(head)};
+    EXPECT_FALSE(DataFolder::ReadExactly("cache/missing.px", one));
+    EXPECT_FALSE(DataFolder::ReadExactly("../x.px", one));
+    EXPECT_EQ(log.lines().size(), 0u) << "a cache's misses are not errors";
 }
 
 TEST_F(DataFolderTest, WhileWritesAreOffNothingChanges) {

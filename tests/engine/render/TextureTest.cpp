@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -65,6 +66,67 @@ struct CountedSource {
         };
     }
 };
+
+// A recipe that counts its runs and says whether another run is cheap (as a cached picture's is).
+struct CountedRecipe {
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    PixelJob::Recipe Make(int width, int height, uint32_t value, bool cheapAgain) const {
+        return [runs = runs, width, height, value, cheapAgain] {
+            ++*runs;
+            return PixelJob::Made{std::vector<uint32_t>(size_t(width) * size_t(height), value), cheapAgain};
+        };
+    }
+};
+
+TEST(TextureTest, OnlyPixelsThatTheRecipeMakesAgainCheaplyAreLetGo) {
+    struct Case {
+        const char* name;
+        bool cheapAgain;
+        void (*before)(Texture&);  // what happens to the texture before it is asked to let go
+        bool released;
+    };
+    const Case cases[] = {
+        {"read, cheap again", true, [](Texture& t) { (void)t.pixels(); }, true},
+        {"read, not cheap again", false, [](Texture& t) { (void)t.pixels(); }, false},
+        {"never read", true, [](Texture&) {}, false},
+        {"written after reading", true, [](Texture& t) { t.SetPixel(0, 0, Color::Red()); }, false},
+        {"written through MutablePixels", true, [](Texture& t) { t.MutablePixels()[1] = 1u; }, false},
+        {"let go before", true,
+         [](Texture& t) {
+             (void)t.pixels();
+             t.ReleasePixels();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        CountedRecipe recipe;
+        Texture texture(2, 1, recipe.Make(2, 1, 7u, c.cheapAgain));
+        c.before(texture);
+        const std::vector<uint32_t> before =
+            texture.holdsPixels() ? texture.pixels() : std::vector<uint32_t>{};
+        const uint32_t version = texture.version();
+        const int runs = *recipe.runs;
+        EXPECT_EQ(texture.ReleasePixels(), c.released) << c.name;
+        EXPECT_EQ(texture.holdsPixels(), !c.released && !before.empty()) << c.name;
+        if (!before.empty()) {
+            // Read back as they were, made again only when they were let go, under the same version
+            // (a backend does not upload them again).
+            EXPECT_EQ(texture.pixels(), before) << c.name;
+            EXPECT_EQ(*recipe.runs, runs + (c.released ? 1 : 0)) << c.name;
+        }
+        EXPECT_EQ(texture.version(), version) << c.name;
+    }
+
+    Texture plain(2, 1);
+    plain.SetPixel(1, 0, Color::White());
+    EXPECT_FALSE(plain.ReleasePixels());
+    EXPECT_EQ(plain.GetPixel(1, 0), Color::White());
+    CountedSource source;
+    Texture sourced(2, 1, source.Make(2, 1, 3u));
+    (void)sourced.pixels();
+    EXPECT_FALSE(sourced.ReleasePixels()) << "a plain source runs once";
+    EXPECT_EQ(sourced.pixels(), std::vector<uint32_t>(2, 3u));
+}
 
 TEST(TextureTest, PixelsFromASourceAreMadeOnceOnFirstUse) {
     struct Case {
@@ -134,6 +196,117 @@ TEST(TexturePainterTest, WorkersMakeQueuedPixelsAheadAndTheTextureTakesThem) {
         EXPECT_EQ(t.pixels(), std::vector<uint32_t>(64, uint32_t(i))) << i;
         EXPECT_EQ(*sources[i].runs, 1) << i << ": made again";
     }
+}
+
+TEST(TexturePainterTest, PicturesMadeAheadAreHeldOnlyWhenTheyAreNotCheapToMakeAgain) {
+    AssetRegistry registry;
+    CountedRecipe cached;
+    CountedRecipe uncached;
+    CountedSource plain;
+    const Texture& cheap = registry.Create<Texture>("cheap", 4, 4, cached.Make(4, 4, 1u, true));
+    const Texture& dear = registry.Create<Texture>("dear", 4, 4, uncached.Make(4, 4, 2u, false));
+    const Texture& old = registry.Create<Texture>("old", 4, 4, plain.Make(4, 4, 3u));
+    TexturePainter painter(2);
+    painter.PrepareAll(registry);
+    painter.WaitIdle();
+    EXPECT_EQ(*cached.runs, 1);
+    EXPECT_TRUE(cheap.pending()) << "made ahead and let go: still to be read";
+    EXPECT_FALSE(cheap.pendingJob()->done());
+    EXPECT_TRUE(dear.pendingJob()->done());
+    EXPECT_TRUE(old.pendingJob()->done());
+
+    // Another scene load behind the loading screen does not make them ahead again.
+    painter.PrepareAll(registry);
+    painter.WaitIdle();
+    EXPECT_EQ(*cached.runs, 1);
+    EXPECT_EQ(*uncached.runs, 1);
+
+    EXPECT_EQ(cheap.pixels(), std::vector<uint32_t>(16, 1u));
+    EXPECT_EQ(*cached.runs, 2) << "made again, cheaply, when first read";
+    EXPECT_EQ(dear.pixels(), std::vector<uint32_t>(16, 2u));
+    EXPECT_EQ(old.pixels(), std::vector<uint32_t>(16, 3u));
+    EXPECT_EQ(*uncached.runs, 1);
+    EXPECT_EQ(*plain.runs, 1);
+}
+
+TEST(TexturePainterTest, PicturesAFrameDrawsAreHeldForTheDrawerEvenWhenCheapToMakeAgain) {
+    CountedRecipe recipe;
+    Texture madeAheadBefore(4, 4, recipe.Make(4, 4, 5u, true));
+    Texture fresh(4, 4, recipe.Make(4, 4, 6u, true));
+    TexturePainter painter(2);
+    const Texture* ahead[] = {&madeAheadBefore};
+    painter.Prepare(ahead);
+    painter.WaitIdle();
+    ASSERT_EQ(*recipe.runs, 1);
+    DrawList frame;
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &madeAheadBefore);
+    frame.AddRect({0, 0, 10, 10}, Color::White(), &fresh);
+    painter.Prepare(frame);
+    painter.WaitIdle();
+    EXPECT_EQ(*recipe.runs, 3);
+    EXPECT_TRUE(madeAheadBefore.pendingJob()->done());
+    EXPECT_TRUE(fresh.pendingJob()->done());
+    EXPECT_EQ(madeAheadBefore.pixels(), std::vector<uint32_t>(16, 5u));
+    EXPECT_EQ(fresh.pixels(), std::vector<uint32_t>(16, 6u));
+    EXPECT_EQ(*recipe.runs, 3) << "the drawer waited for nothing";
+}
+
+TEST(TexturePainterTest, APictureReadWhileAWorkerMakesItAheadIsNeverLost) {
+    for (int round = 0; round < 20; ++round) {
+        std::latch started(1);
+        std::latch release(1);
+        auto runs = std::make_shared<std::atomic<int>>(0);
+        Texture texture(2, 2, PixelJob::Recipe([&started, &release, runs] {
+                            if (++*runs == 1) {
+                                started.count_down();
+                                release.wait();
+                            }
+                            return PixelJob::Made{std::vector<uint32_t>(4, 9u), true};
+                        }));
+        TexturePainter painter(1);
+        const Texture* ahead[] = {&texture};
+        painter.Prepare(ahead);
+        started.wait();
+        std::thread letGo([&release, round] {
+            if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            release.count_down();
+        });
+        // Waits for the worker, or makes them again if the worker let them go first.
+        EXPECT_EQ(texture.pixels(), std::vector<uint32_t>(4, 9u)) << round;
+        EXPECT_LE(*runs, 2) << round;
+        letGo.join();
+        painter.WaitIdle();
+    }
+}
+
+TEST(TexturePainterTest, BigPicturesWaitForRoomAndOneLargerThanTheBudgetIsStillMade) {
+    struct Gauge {
+        std::atomic<int> running{0};
+        std::atomic<int> most{0};
+        std::atomic<int> runs{0};
+    };
+    auto gauge = std::make_shared<Gauge>();
+    const auto recipe = [gauge](int side) {
+        return PixelJob::Recipe([gauge, side] {
+            const int now = ++gauge->running;
+            for (int seen = gauge->most; now > seen && !gauge->most.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --gauge->running;
+            ++gauge->runs;
+            return PixelJob::Made{std::vector<uint32_t>(size_t(side) * size_t(side), 1u), false};
+        });
+    };
+    AssetRegistry registry;
+    for (int i = 0; i < 4; ++i) registry.Create<Texture>("fits" + std::to_string(i), 16, 16, recipe(16));
+    registry.Create<Texture>("too big", 32, 32, recipe(32));
+    // Room for one 16 x 16 picture at a time, three workers.
+    TexturePainter painter(3, 16 * 16 * TexturePainter::kBytesPerPixelInFlight);
+    painter.PrepareAll(registry);
+    painter.WaitIdle();
+    EXPECT_EQ(gauge->runs, 5);
+    EXPECT_EQ(gauge->most, 1);
+    EXPECT_EQ(registry.Get<Texture>("too big").pixels().size(), 32u * 32u);
 }
 
 TEST(TexturePainterTest, APictureNeededBeforeAWorkerGotToItIsMadeOnTheMainThread) {

@@ -58,6 +58,25 @@ TEST_F(PictureFactoryTest, ALazyPictureIsPaintedOnFirstReadAndKeptForTheNextRun)
     EXPECT_EQ(*paints, 1) << "painted again although the cache held it";
 }
 
+// Once the cache holds a picture, the texture may let its pixels go (a backend has its own copy) and
+// read them back from the cache; where nothing can be kept the pixels stay in memory.
+TEST_F(PictureFactoryTest, APictureTheCacheKeepsMayLetItsPixelsGoAndReadsThemBack) {
+    for (const bool withFolder : {true, false}) {
+        SCOPED_TRACE(withFolder ? "with a data folder" : "without one");
+        if (!withFolder) engine::DataFolder::SetRoot({});
+        *paints = 0;
+        AssetRegistry registry;
+        const engine::Texture& texture = *Dot(registry, paints)->texture;
+        const std::vector<uint32_t> painted = texture.pixels();
+        const uint32_t version = texture.version();
+        EXPECT_EQ(texture.ReleasePixels(), withFolder);
+        EXPECT_EQ(texture.holdsPixels(), !withFolder);
+        EXPECT_EQ(texture.pixels(), painted);
+        EXPECT_EQ(texture.version(), version);
+        EXPECT_EQ(*paints, 1) << "painted again rather than read back";
+    }
+}
+
 TEST_F(PictureFactoryTest, ADamagedCacheEntryIsRepaintedAndRewritten) {
     std::vector<uint32_t> painted;
     {
