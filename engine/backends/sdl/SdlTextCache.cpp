@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlTextCache.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -10,7 +11,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr size_t kMaxFonts = 48;
+constexpr size_t kMaxFonts = 8;
 // Said once per run, however many drawers (screenshots) ask.
 bool reportedNoFont = false;
 constexpr int kMaxPixelSize = 1024;
@@ -55,7 +56,8 @@ void SdlTextCache::Clear() {
     for (auto& [key, entry] : _entries)
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     _entries.clear();
-    for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+    _latest.clear();
+    for (auto& [key, open] : _fonts) TTF_CloseFont(open.font);
     _fonts.clear();
 }
 
@@ -66,10 +68,13 @@ void SdlTextCache::SetCapacity(size_t capacity) {
 
 bool SdlTextCache::hasFont() { return _ttfReady && !FindFontFile(false).empty(); }
 
-TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
+TTF_Font* SdlTextCache::Font(int pixelSize, bool bold, uint64_t frame) {
     if (!_ttfReady) return nullptr;
     const uint32_t key = static_cast<uint32_t>(pixelSize) * 2u + (bold ? 1u : 0u);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    if (auto it = _fonts.find(key); it != _fonts.end()) {
+        it->second.lastUse = frame;
+        return it->second.font;
+    }
 
     const std::string& regular = FindFontFile(false);
     const std::string& boldFile = FindFontFile(true);
@@ -81,10 +86,13 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
         }
         return nullptr;
     }
-    // Sizes come and go with the window size; a handful are in use at any time.
+    // Sizes come and go with the window size and with texts scaling; a handful are in use at a time.
     if (_fonts.size() >= kMaxFonts) {
-        for (auto& [k, font] : _fonts) TTF_CloseFont(font);
-        _fonts.clear();
+        auto oldest = std::min_element(_fonts.begin(), _fonts.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        TTF_CloseFont(oldest->second.font);
+        _fonts.erase(oldest);
     }
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
@@ -94,7 +102,7 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
         }
         return nullptr;
     }
-    _fonts.emplace(key, font);
+    _fonts.emplace(key, OpenFont{font, frame});
     return font;
 }
 
@@ -107,9 +115,14 @@ void SdlTextCache::EvictOldest() {
             oldest = it;
         }
     }
-    if (oldest == _entries.end()) return;
-    if (oldest->second.texture != nullptr) SDL_DestroyTexture(oldest->second.texture);
-    _entries.erase(oldest);
+    if (oldest != _entries.end()) Erase(oldest);
+}
+
+void SdlTextCache::Erase(std::unordered_map<uint64_t, Entry>::iterator it) {
+    if (auto latest = _latest.find(it->second.family); latest != _latest.end() && latest->second == it->first)
+        _latest.erase(latest);
+    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+    _entries.erase(it);
 }
 
 const SdlTextCache::Entry* SdlTextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
@@ -126,11 +139,19 @@ const SdlTextCache::Entry* SdlTextCache::Get(std::string_view text, int pixelSiz
             return entry.texture != nullptr ? &entry : nullptr;
         }
         // A hash collision: the newer text takes the slot.
-        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-        _entries.erase(it);
+        Erase(it);
     }
 
-    TTF_Font* font = Font(pixelSize, bold);
+    // The same text made at another size in the frame before, and not drawn since: it is scaling.
+    const uint64_t family = KeyOf(text, 0, bold, 0, align);
+    if (auto latest = _latest.find(family); latest != _latest.end()) {
+        auto it = _entries.find(latest->second);
+        if (it != _entries.end() && it->second.text == text && it->second.made + 1 == frame &&
+            it->second.lastUse + 1 == frame)
+            Erase(it);
+    }
+
+    TTF_Font* font = Font(pixelSize, bold, frame);
     if (font == nullptr) return nullptr;
 
     _scratch.assign(text);
@@ -174,7 +195,10 @@ const SdlTextCache::Entry* SdlTextCache::Get(std::string_view text, int pixelSiz
     entry.width = width;
     entry.height = height;
     entry.lastUse = frame;
+    entry.made = frame;
+    entry.family = family;
     Entry& stored = _entries.insert_or_assign(key, std::move(entry)).first->second;
+    _latest[family] = key;
     return stored.texture != nullptr ? &stored : nullptr;
 }
 

@@ -337,6 +337,37 @@ TEST_F(SdlDrawerTest, TextCacheDropsTheLeastRecentlyUsedString) {
     EXPECT_EQ(text.size(), 3u);
 }
 
+// A dialog scaling in asks for its texts at a new size every frame.
+TEST_F(SdlDrawerTest, ATextScalingFrameAfterFrameLeavesNoTextureOrFontForEachSizeBehind) {
+    if (FindFontFile(false).empty()) GTEST_SKIP() << "no font installed";
+    SdlTextCache& text = drawer->text();
+    uint64_t frame = 1;
+    const SdlTextCache::Entry* resting = nullptr;
+    for (; frame <= 3; ++frame) resting = text.Get("RATE US", 40, true, 400, TextAlign::Center, frame);
+    ASSERT_NE(resting, nullptr);
+    const SDL_Texture* restingTexture = resting->texture;
+    for (int size = 20; size < 80; ++size, ++frame) {
+        // Another text at rest is drawn every frame beside it.
+        ASSERT_NE(text.Get("LATER", 30, false, 0, TextAlign::Center, frame), nullptr);
+        ASSERT_NE(text.Get("RATE US", size, true, size * 10, TextAlign::Center, frame), nullptr);
+        EXPECT_LE(text.size(), 4u) << "at size " << size;  // the resting one, LATER, the last two sizes
+        EXPECT_LE(text.openFontCount(), 8u);
+    }
+    // Back at rest: its texture from before the scaling is still the one drawn.
+    const auto* after = text.Get("RATE US", 40, true, 400, TextAlign::Center, frame);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->texture, restingTexture);
+    // The same text drawn at two sizes in one frame keeps both.
+    ++frame;
+    const auto* small = text.Get("OK", 20, false, 0, TextAlign::Center, frame);
+    const auto* large = text.Get("OK", 60, false, 0, TextAlign::Center, frame);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    ++frame;
+    EXPECT_EQ(text.Get("OK", 20, false, 0, TextAlign::Center, frame)->texture, small->texture);
+    EXPECT_EQ(text.Get("OK", 60, false, 0, TextAlign::Center, frame)->texture, large->texture);
+}
+
 TEST_F(SdlDrawerTest, TextWiderThanItsBoxWrapsOntoMoreLines) {
     if (FindFontFile(false).empty()) GTEST_SKIP() << "no font installed";
     SdlTextCache& text = drawer->text();
