@@ -160,6 +160,19 @@ bool Locate(std::string_view name, bool create, Location& where, std::string& ca
     return true;
 }
 
+// A regular file of the data folder opened for reading, quietly: without following a link, and
+// never waiting on a pipe or a device. Not ok when the name is refused or no such file is there.
+Fd OpenRegularQuietly(std::string_view name, struct stat& info) {
+    if (RelativePath(name).empty() || DataFolder::root().empty()) return Fd(-1);
+    Location where;
+    std::string cause;
+    if (!Locate(name, false, where, cause)) return Fd(-1);
+    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.ok() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Fd(-1);
+    return file;
+}
+
 // What is at `leaf` in `folder`, without following a link: 0 when nothing is there.
 mode_t TypeAt(int folder, const std::string& leaf) {
     struct stat info {};
@@ -329,15 +342,9 @@ bool DataFolder::ReadText(std::string_view name, std::string& out, std::string* 
 }
 
 bool DataFolder::ReadExactly(std::string_view name, std::span<const std::span<char>> parts) {
-    if (RelativePath(name).empty() || _root.empty()) return false;
-    Location where;
-    std::string cause;
-    if (!Locate(name, false, where, cause)) return false;
-    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
-                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.ok()) return false;
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const Fd file = OpenRegularQuietly(name, info);
+    if (!file.ok()) return false;
     std::uint64_t total = 0;
     for (const std::span<char> part : parts) total += part.size();
     if (static_cast<std::uint64_t>(info.st_size) != total) return false;
@@ -462,15 +469,9 @@ bool DataFolder::AppendText(std::string_view name, std::string_view text, std::s
 }
 
 bool DataFolder::EndsMidLine(std::string_view name) {
-    if (RelativePath(name).empty() || _root.empty()) return false;
-    Location where;
-    std::string cause;
-    if (!Locate(name, false, where, cause)) return false;
-    Fd file(::openat(where.folder.get(), where.leaf.c_str(),
-                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
-    if (!file.ok() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
-        return false;
+    const Fd file = OpenRegularQuietly(name, info);
+    if (!file.ok() || info.st_size == 0) return false;
     char last = '\n';
     return ::pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
