@@ -21,20 +21,28 @@ constexpr size_t kMiB = 1024 * 1024;
 // The launch benchmarks run after heavier ones: a child's peak as its parent sees it (ru_maxrss of a
 // child started with vfork) begins at the parent's own. The figure the helper gives is the game's.
 TEST(LaunchRunTest, ThePeakIsTheGamesOwnNotThatOfWhoeverStartedIt) {
-    // This process holds 100 MiB, every page touched, while it starts the game.
-    const size_t size = 100 * kMiB;
-    std::unique_ptr<char[]> ballast(new char[size]);
-    std::memset(ballast.get(), 1, size);
-
     const fs::path folder = fs::path(::testing::TempDir()) / "launch-run-test";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const LaunchResult result =
-        RunGame(KF_GAME_BINARY, {"--headless", "--frames", "1", "--data-dir", (folder / "data").string()},
-                (folder / "report.txt").string());
+    const auto run = [&] {
+        return RunGame(KF_GAME_BINARY,
+                       {"--headless", "--frames", "1", "--data-dir", (folder / "data").string()},
+                       (folder / "report.txt").string());
+    };
+    // The game's peak as this build makes it (a sanitizer build's is many times a release's).
+    const LaunchResult alone = run();
+    ASSERT_TRUE(alone.ok);
+    ASSERT_GT(alone.peakMiB, 1.0);
+
+    // This process then holds twice that and at least 100 MiB more, every page touched, while it
+    // starts the game again.
+    const size_t size = static_cast<size_t>(2.0 * alone.peakMiB * double(kMiB)) + 100 * kMiB;
+    std::unique_ptr<char[]> ballast(new char[size]);
+    std::memset(ballast.get(), 1, size);
+    const LaunchResult result = run();
     ASSERT_TRUE(result.ok);
-    EXPECT_GT(result.peakMiB, 1.0);
-    EXPECT_LT(result.peakMiB, 60.0) << "the game's own peak, not the 100 MiB of the process that started it";
+    EXPECT_LT(result.peakMiB, alone.peakMiB + 50.0)
+        << "the game's own peak, not the " << size / kMiB << " MiB of the process that started it";
     EXPECT_FALSE(result.soundOutput) << "a headless run has no sound device";
     EXPECT_GT(result.toExitSeconds, 0.0);
     // The report file is the helper's, gone once it has read it.
