@@ -20,7 +20,7 @@ add_executable(kitefight app/WebMain.cpp)
 target_link_libraries(kitefight PRIVATE kf_app kf_warnings)
 add_dependencies(kitefight kf_web_font)
 set_target_properties(kitefight PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KF_WEB_OUT}" SUFFIX ".js"
-                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/glue.js")
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/glue.js;${CMAKE_SOURCE_DIR}/web/pixel-ratio.js")
 target_link_options(kitefight PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
@@ -32,7 +32,9 @@ target_link_options(kitefight PRIVATE
   # plain WebGL 1: switching every extension on would cost the start tens of milliseconds.
   -sGL_PREINITIALIZED_CONTEXT=1
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/glue.js"
+  # The canvas's drawing buffer at most the reference frame's size.
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/pixel-ratio.js")
 
 foreach(page index.html)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${KF_WEB_OUT}/${page} COPYONLY)

@@ -193,6 +193,26 @@ function launchOptions() {
   };
 }
 
+// The canvas's CSS size follows the view; its drawing buffer has the device's pixels, capped to
+// fit the game's reference frame (1920x1080) with the canvas's aspect, the capped side at its full
+// size. The browser scales the buffer to the screen.
+function drawingBufferFor(view) {
+  const ratio = Math.min(view.scale, REF.width / view.width, REF.height / view.height);
+  return [Math.floor(view.width * ratio + 1e-3), Math.floor(view.height * ratio + 1e-3)];
+}
+
+async function checkCanvas(page, view, what) {
+  const [cssWidth, cssHeight, width, height] = await page.evaluate(() => {
+    const box = Module.canvas.getBoundingClientRect();
+    return [box.width, box.height, Module.canvas.width, Module.canvas.height];
+  });
+  check(cssWidth === view.width && cssHeight === view.height,
+        `${what}: the canvas fills the view (${cssWidth}x${cssHeight} CSS pixels)`);
+  const expected = drawingBufferFor(view);
+  check(width === expected[0] && height === expected[1],
+        `${what}: the drawing buffer is ${expected.join('x')} (${width}x${height})`);
+}
+
 async function framesPerSecond(page, ms) {
   return page.evaluate((ms) => new Promise((done) => {
     let frames = 0;
@@ -256,9 +276,7 @@ async function main() {
     // its fade) before the first scene a player sees.
     await page.waitForTimeout(boot === 'consent' ? 1500 : 5000);
 
-    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    check(canvas[0] === VIEW.width * VIEW.scale && canvas[1] === VIEW.height * VIEW.scale,
-          `the canvas fills the view in device pixels (${canvas.join('x')})`);
+    await checkCanvas(page, VIEW, 'the phone\'s view');
     const told = consoleLines.filter((l) => l.includes('sound starts on the first touch')).length;
     check(silentAtStart ? told === 1 : told === 0, `a silent start is told once (silent: ${silentAtStart}, told ${told}x)`);
 
@@ -376,13 +394,22 @@ async function main() {
     // Held upright, the page asks to be turned; the canvas follows the view either way.
     await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
     await page.waitForTimeout(400);
-    const upright = await page.evaluate(() => [getComputedStyle(document.getElementById('rotate')).display,
-                                               Module.canvas.width, Module.canvas.height]);
-    check(upright[0] !== 'none', 'held upright, the page asks to turn the phone');
-    check(upright[1] === VIEW.height * VIEW.scale && upright[2] === VIEW.width * VIEW.scale,
-          `the canvas follows the view (${upright[1]}x${upright[2]})`);
+    const rotate = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    check(rotate !== 'none', 'held upright, the page asks to turn the phone');
+    await checkCanvas(page, { width: VIEW.height, height: VIEW.width, scale: VIEW.scale }, 'upright');
+    // Other screens: a 16:9 one whose drawing buffer meets the cap on both sides at once, and one
+    // of a low pixel ratio that stays below the cap (the buffer is the device's pixels).
+    for (const [what, view] of [['a 16:9 view at 3x', { width: 640, height: 360, scale: 3 }],
+                                ['a small view at 1x', { width: 800, height: 400, scale: 1 }]]) {
+      await cdp.send('Emulation.setDeviceMetricsOverride', {
+        width: view.width, height: view.height, deviceScaleFactor: view.scale, mobile: true });
+      await page.waitForTimeout(400);
+      await checkCanvas(page, view, what);
+    }
+    await cdp.send('Emulation.clearDeviceMetricsOverride');
     await page.setViewportSize({ width: VIEW.width, height: VIEW.height });
     await page.waitForTimeout(400);
+    await checkCanvas(page, VIEW, 'back at the phone\'s view');
     const sideways = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
     check(sideways === 'none', 'sideways, the game shows');
     check(await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight && scrollY === 0),

@@ -154,9 +154,14 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
     _mapping = mapping;
     SDL_RenderSetClipRect(_renderer, nullptr);
 
+    // The frame's pixels are those whose centres lie inside it: each edge is rounded on its own.
+    // Rounding the size instead can put the far edge a pixel beyond the frame (into the bar, and then
+    // no backdrop covers the whole clip) or a pixel short of it (a column of the frame left black).
     const Rect frame = mapping.FrameRect();
-    _clip = SDL_Rect{static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
-                     static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height))};
+    const int left = static_cast<int>(std::lround(frame.xMin()));
+    const int top = static_cast<int>(std::lround(frame.yMin()));
+    _clip = SDL_Rect{left, top, static_cast<int>(std::lround(frame.xMax())) - left,
+                     static_cast<int>(std::lround(frame.yMax())) - top};
     const Vector2 clipMin =
         mapping.ToReference(Vector2{static_cast<float>(_clip.x), static_cast<float>(_clip.y)});
     const Vector2 clipMax = mapping.ToReference(
@@ -224,17 +229,20 @@ SdlDrawer::Backdrop SdlDrawer::FindBackdrop(const DrawList& list) {
     Backdrop backdrop;
     const auto& commands = list.commands();
     const auto& vertices = list.vertices();
+    const float slackReference = kCoverSlack + (_mapping.scale > 0.f ? 0.5f / _mapping.scale : 0.f);
     for (size_t i = commands.size(); i-- > 0;) {
         const DrawCommand& command = commands[i];
         if (command.kind != DrawCommand::Kind::Triangles || command.vertexCount < 6 ||
             static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
             continue;
         const DrawVertex* quad = vertices.data() + command.firstVertex;
-        // Cheap tests first: corners at or beyond the drawn area's, and opaque.
-        if (quad[0].position.x > _clipReference.xMin() + kCoverSlack ||
-            quad[0].position.y > _clipReference.yMin() + kCoverSlack ||
-            quad[2].position.x < _clipReference.xMax() - kCoverSlack ||
-            quad[2].position.y < _clipReference.yMax() - kCoverSlack || quad[0].color.a8() != 255)
+        // Cheap tests first: corners at or beyond the drawn area's, and opaque. The clip's edges are
+        // the frame's rounded to whole pixels, up to half a pixel out, which on a small output is
+        // many reference pixels.
+        if (quad[0].position.x > _clipReference.xMin() + slackReference ||
+            quad[0].position.y > _clipReference.yMin() + slackReference ||
+            quad[2].position.x < _clipReference.xMax() - slackReference ||
+            quad[2].position.y < _clipReference.yMax() - slackReference || quad[0].color.a8() != 255)
             continue;
         CachedTexture* texture = nullptr;
         if (command.texture != nullptr) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/backends/sdl/FontLocator.h"
@@ -174,6 +175,56 @@ TEST_F(SdlDrawerTest, AnOpaqueBackdropHidesWhatCameBeforeItAndTheBarsBesideTheFr
     // Nothing of the picture under the backdrop shows, so it is not even uploaded.
     EXPECT_EQ(drawer->cachedTextureCount(), 0u);
 }
+
+struct FrameEdgeCase {
+    const char* name;
+    int width;  // the output's
+    int height;
+};
+
+class SdlDrawerFrameEdgeTest : public SdlDrawerTest, public ::testing::WithParamInterface<FrameEdgeCase> {};
+
+// Beside a frame whose edges fall between pixels the bars stay black up to the frame's pixels (those
+// whose centres lie inside it), and a backdrop over the whole frame still counts as one: it hides
+// what is under it.
+TEST_P(SdlDrawerFrameEdgeTest, AFrameBetweenPixelsKeepsItsBackdropAndBlackBars) {
+    const FrameEdgeCase& c = GetParam();
+    Open(c.width, c.height);
+    Paint(Color{1.f, 0.f, 1.f, 1.f});
+    Texture hidden(4, 4);
+    PaintHalves(hidden, Color::Red(), Color::Red());
+    DrawList list;
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &hidden);
+    list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::Blue());
+    Draw(list);
+
+    const Rect frame = Letterbox::Fit(static_cast<float>(c.width), static_cast<float>(c.height)).FrameRect();
+    const int left = static_cast<int>(std::floor(frame.xMin() + 0.5f));
+    const int right = static_cast<int>(std::floor(frame.xMax() + 0.5f));  // one past the last column
+    ASSERT_GT(left, 0);
+    ASSERT_LT(right, c.width);
+    // (The software renderer cuts a blit's fractional edges to whole pixels, so the frame's last
+    // column is not looked at here.)
+    for (int y : {0, c.height / 2, c.height - 1}) {
+        EXPECT_TRUE(ColorNear(Color::Black(), At(left - 1, y))) << y;
+        EXPECT_TRUE(ColorNear(Color::Blue(), At(left, y))) << y;
+        EXPECT_TRUE(ColorNear(Color::Blue(), At(c.width / 2, y))) << y;
+        EXPECT_TRUE(ColorNear(Color::Black(), At(right, y))) << y;
+    }
+    // Nothing of the picture under the backdrop shows, so it is not even uploaded.
+    EXPECT_EQ(drawer->cachedTextureCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlDrawerFrameEdgeTest,
+    ::testing::Values(
+        // Rounding the frame's size would put its right edge a pixel past the frame's...
+        FrameEdgeCase{"SizeRoundsPastTheFrame", 108, 60},
+        // ...or a pixel short of it.
+        FrameEdgeCase{"SizeRoundsShortOfTheFrame", 122, 67},
+        // A phone held sideways whose drawing buffer is capped at the reference frame's width.
+        FrameEdgeCase{"PhoneSideways", 1920, 887}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct GroundCase {
     const char* name;
