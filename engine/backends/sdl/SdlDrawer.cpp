@@ -372,16 +372,21 @@ size_t SdlDrawer::PrepareStillCopy(const DrawList& list, const Backdrop& backdro
 }
 
 SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
-    if (texture.width() <= 0 || texture.height() <= 0 ||
-        texture.pixels().size() <
-            static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()))
+    if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    // An uploaded texture is not asked for its pixels again: they may have been let go (below).
+    if (auto it = _textures.find(texture.uid()); it != _textures.end()) {
+        CachedTexture& cached = it->second;
+        if (cached.version == texture.version()) {
+            cached.lastUse = _frame;
+            if (cached.texture != nullptr) return &cached;
+            if (cached.failed) return nullptr;  // already reported; tried again when the texture changes
+        }
+    }
+    if (texture.pixels().size() <
+        static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()))
         return nullptr;
     CachedTexture& cached = _textures[texture.uid()];
     cached.lastUse = _frame;
-    if (cached.version == texture.version()) {
-        if (cached.texture != nullptr) return &cached;
-        if (cached.failed) return nullptr;  // already reported; tried again when the texture changes
-    }
 
     if (cached.texture != nullptr && (cached.width != texture.width() || cached.height != texture.height())) {
         SDL_DestroyTexture(cached.texture);
@@ -412,6 +417,8 @@ SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
             break;
         }
     }
+    // The renderer has its own copy now; a picture the cache gives back cheaply need not stay twice.
+    texture.ReleasePixels();
     return &cached;
 }
 

@@ -96,6 +96,35 @@ TEST_F(SdlDrawerTest, ATextureChangedAfterItsUploadIsDrawnWithItsNewPixels) {
     EXPECT_EQ(drawer->cachedTextureCount(), 1u);
 }
 
+// A picture the cache gives back cheaply is not kept twice once the renderer has it, and it is
+// drawn the same, frame after frame, without being made again; anything reading it still gets it.
+TEST_F(SdlDrawerTest, AnUploadedPictureThatIsCheapToMakeAgainIsNotKeptTwice) {
+    struct Case {
+        const char* name;
+        bool cheapAgain;
+    };
+    for (const Case c : {Case{"cached picture", true}, Case{"painted only once", false}}) {
+        SCOPED_TRACE(c.name);
+        auto runs = std::make_shared<int>(0);
+        Texture texture(4, 4);
+        const uint32_t red = 0xFF0000FFu;  // the texture's 0xAABBGGRR words
+        texture.SetPixelRecipe([runs, red, cheap = c.cheapAgain] {
+            ++*runs;
+            return PixelJob::Made{std::vector<uint32_t>(16, red), cheap};
+        });
+        DrawList list;
+        list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &texture);
+        for (int frame = 0; frame < 3; ++frame) {
+            Draw(list);
+            EXPECT_TRUE(ColorNear(Color::Red(), At(96, 54)));
+        }
+        EXPECT_EQ(*runs, 1) << "drawn three times, made once";
+        EXPECT_EQ(texture.holdsPixels(), !c.cheapAgain);
+        ASSERT_EQ(texture.pixels().size(), 16u);
+        EXPECT_EQ(texture.pixels()[5], red);
+    }
+}
+
 struct RectCase {
     const char* name;
     Vector2 uvLeftTop;      // uv at the rectangle's top-left corner
