@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -28,6 +29,16 @@ bool SdlWindow::Fail(std::string message) {
     return false;
 }
 
+SDL_Point SdlWindow::FitToDisplay(int width, int height, int usableWidth, int usableHeight) {
+    constexpr int kTitleBar = 40;  // what a window manager may add above the window's own area
+    const int roomHeight = usableHeight - kTitleBar;
+    if (width <= 0 || height <= 0 || usableWidth <= 0 || roomHeight <= 0) return SDL_Point{width, height};
+    const double scale = std::min({1.0, double(usableWidth) / width, double(roomHeight) / height});
+    if (scale >= 1.0) return SDL_Point{width, height};
+    return SDL_Point{std::max(320, static_cast<int>(width * scale)),
+                     std::max(180, static_cast<int>(height * scale))};
+}
+
 bool SdlWindow::Open(const WindowOptions& options) {
     if (isOpen()) return true;
     _lastError.clear();
@@ -45,8 +56,15 @@ bool SdlWindow::Open(const WindowOptions& options) {
                     "\" video driver, which shows nothing");
     }
 
-    const int width = options.width > 0 ? options.width : 1280;
-    const int height = options.height > 0 ? options.height : 720;
+    int width = options.width > 0 ? options.width : 1280;
+    int height = options.height > 0 ? options.height : 720;
+    // A player's window fits their screen; a hidden one (benchmarks, tests) keeps the size it asks for.
+    SDL_Rect usable{};
+    if (!options.hidden && !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const SDL_Point fitted = FitToDisplay(width, height, usable.w, usable.h);
+        width = fitted.x;
+        height = fitted.y;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -50,6 +50,11 @@ public:
     void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
     bool isFullscreen() const;
 
+    // The size a window asked for as `width` x `height` opens at on a display whose usable area is
+    // `usableWidth` x `usableHeight` (without panels and docks): as asked when it fits, else made
+    // smaller, the same shape, so that it fits with room for the title bar. Unknown bounds (0) fit all.
+    static SDL_Point FitToDisplay(int width, int height, int usableWidth, int usableHeight);
+
     // Window coordinates (as in mouse events) to reference pixels and back.
     Letterbox WindowMapping() const;
     Vector2 WindowToReference(Vector2 windowPoint) const { return WindowMapping().ToReference(windowPoint); }

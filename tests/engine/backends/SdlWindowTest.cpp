@@ -97,3 +97,30 @@ TEST_F(NoDisplayTest, AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11) {
 
 }  // namespace
 }  // namespace engine::sdl
+
+namespace engine::sdl {
+namespace {
+
+TEST(SdlWindowFitTest, AWindowOpensAsAskedWhereItFitsAndSmallerInTheSameShapeWhereNot) {
+    struct Case {
+        const char* name;
+        int usableWidth, usableHeight;
+        int width, height;  // expected
+    };
+    const Case cases[] = {
+        {"a large screen", 2560, 1400, 1280, 720},
+        {"just room, title bar included", 1280, 760, 1280, 720},
+        {"a laptop's short screen", 1366, 728, 1223, 688},
+        {"a narrow screen", 1000, 700, 1000, 562},
+        {"a tiny one: never below the smallest window", 300, 150, 320, 180},
+        {"bounds unknown", 0, 0, 1280, 720},
+    };
+    for (const Case& c : cases) {
+        const SDL_Point size = SdlWindow::FitToDisplay(1280, 720, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.x, c.width) << c.name;
+        EXPECT_EQ(size.y, c.height) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace engine::sdl
