@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/FramePresenter.h"
 #include "app/RunReport.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlPlatform.h"
@@ -21,9 +22,6 @@
 #include "engine/files/DataFolder.h"
 #include "engine/files/DataFolderLock.h"
 #include "engine/log/Log.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/FrameBuilder.h"
-#include "engine/render/TexturePainter.h"
 #include "game/ads/HouseAdSettingsSO.h"
 #include "game/content/scenes/AdService.h"
 #include "game/content/scenes/GameContent.h"
@@ -32,30 +30,6 @@
 namespace kitefight {
 
 namespace {
-
-// Draws every frame on platforms that show one. Pictures a frame shows for the first time are
-// painted by the painter's workers side by side while the drawer takes them in order.
-class FramePresenter final : public engine::WorldService {
-public:
-    explicit FramePresenter(engine::Platform& platform) : _platform(platform) {
-        engine::World::Current().AddService(this);
-        if (_platform.presents()) _painter.emplace();
-    }
-    ~FramePresenter() override { engine::World::Current().RemoveService(this); }
-
-    void OnStage(engine::FrameStage stage) override {
-        if (stage != engine::FrameStage::Draw || !_platform.presents()) return;
-        _builder.Build(_frame);
-        _painter->Prepare(_frame);
-        _platform.Present(_frame);
-    }
-
-private:
-    engine::Platform& _platform;
-    engine::FrameBuilder _builder;
-    engine::DrawList _frame;
-    std::optional<engine::TexturePainter> _painter;
-};
 
 bool ChooseDataFolder(const CommandLine& options, std::string& error) {
     namespace fs = std::filesystem;
@@ -182,7 +156,7 @@ int Run(const CommandLine& options, RunReport& report) {
     {
         engine::World world;
         engine::EngineServices services;
-        FramePresenter presenter(*platform);
+        FramePresenter presenter(*platform, /*paintOnWorkers=*/true);
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
         if (desktop) desktop->AttachDevices();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FramePresenter.h"
 #include "app/SdlPlatform.h"
 #include "app/SoundOutput.h"
 #include "engine/app/AppServices.h"
@@ -23,8 +24,6 @@
 #include "engine/files/DataFolder.h"
 #include "engine/files/DataFolderLock.h"
 #include "engine/log/Log.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/FrameBuilder.h"
 #include "game/ads/HouseAdSettingsSO.h"
 #include "game/content/scenes/AdService.h"
 #include "game/content/scenes/GameContent.h"
@@ -35,25 +34,6 @@
 namespace kitefight {
 namespace {
 
-class FramePresenter final : public engine::WorldService {
-public:
-    explicit FramePresenter(engine::Platform& platform) : _platform(platform) {
-        engine::World::Current().AddService(this);
-    }
-    ~FramePresenter() override { engine::World::Current().RemoveService(this); }
-
-    void OnStage(engine::FrameStage stage) override {
-        if (stage != engine::FrameStage::Draw) return;
-        _builder.Build(_frame);
-        _platform.Present(_frame);
-    }
-
-private:
-    engine::Platform& _platform;
-    engine::FrameBuilder _builder;
-    engine::DrawList _frame;
-};
-
 // The world and what serves it, in the order they must be made (and, backwards, unmade).
 struct RunningGame {
     engine::World world;
@@ -63,7 +43,7 @@ struct RunningGame {
     std::optional<SoundOutput> sound;
     FramePresenter presenter;
 
-    explicit RunningGame(SdlPlatform& platform) : presenter(platform) {}
+    explicit RunningGame(SdlPlatform& platform) : presenter(platform, /*paintOnWorkers=*/false) {}
 };
 
 struct WebGame {

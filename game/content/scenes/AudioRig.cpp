@@ -47,7 +47,6 @@ using engine::Vector2;
 namespace ui = uikit;
 namespace P = Pictures;
 
-const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.96f};
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
 const Color kTrack{0.f, 0.f, 0.f, 0.45f};
 const Color kFill{1.f, 0.78f, 0.25f, 1.f};
@@ -71,7 +70,7 @@ GameObject& DialogPanel(engine::AssetRegistry& reg, GameObject& canvas, const ch
     GameObject& panel = ui::Fill(canvas, panelName);
     ui::Picture(panel, nullptr, kDim);
     dialog = &ui::Node(panel, dialogName, ui::kCentre, {0.f, 0.f}, size);
-    ui::Picture(*dialog, ui::PanelPicture(reg, size, kPanelFill));
+    ui::Picture(*dialog, ui::PanelPicture(reg, size, palette::kModalPanelFill));
     ui::Label(*dialog, std::string(dialogName) + "Title", title, ui::kTop, {0.f, 80.f}, {size.x - 80.f, 80.f},
               56.f, Color::White(), true)
         .raycastTarget = false;

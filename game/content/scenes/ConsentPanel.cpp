@@ -20,7 +20,6 @@ using palette::kButtonBlue;
 using palette::kButtonGreen;
 using palette::kGold;
 
-const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.96f};
 const Color kText{0.92f, 0.93f, 0.97f, 1.f};
 
 const Color kDeclineGrey{0.42f, 0.44f, 0.52f, 1.f};
@@ -34,7 +33,7 @@ ConsentPanelParts BuildConsentPanel(engine::AssetRegistry& reg, GameObject& canv
     ui::Picture(panel, nullptr, Color{0.f, 0.f, 0.f, 0.55f});
 
     GameObject& box = ui::Node(panel, "PrivacyPolicyBox", ui::kCentre, {0.f, 70.f}, {1240.f, 680.f});
-    ui::Picture(box, ui::PanelPicture(reg, {1240.f, 680.f}, kPanelFill));
+    ui::Picture(box, ui::PanelPicture(reg, {1240.f, 680.f}, palette::kModalPanelFill));
     ui::Label(box, "PrivacyPolicyTitle", "Your privacy", ui::kTop, {0.f, 90.f}, {1100.f, 100.f}, 76.f, kGold,
               true);
     ui::Label(box, "PrivacyPolicyText",

@@ -34,8 +34,8 @@ using palette::kButtonGreen;
 using palette::kButtonOrange;
 using palette::kGold;
 using palette::kPanelBorder;
+using palette::kPanelFill;
 
-const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.94f};
 const Color kHintFill{1.f, 0.97f, 0.88f, 0.95f};
 const Color kHintText{0.15f, 0.12f, 0.25f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.55f};

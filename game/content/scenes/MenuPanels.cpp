@@ -37,8 +37,8 @@ using palette::kButtonGreen;
 using palette::kButtonOrange;
 using palette::kGold;
 using palette::kPanelBorder;
+using palette::kPanelFill;
 
-const Color kPanelFill{0.10f, 0.13f, 0.25f, 0.94f};
 const Color kCardFill{1.f, 0.97f, 0.90f, 0.96f};
 const Color kButtonRed{0.80f, 0.22f, 0.22f, 1.f};
 const Color kLevelFill{0.16f, 0.36f, 0.72f, 1.f};
