@@ -43,11 +43,15 @@ void Transform::QueueMoved() {
     MovedList().push_back(this);
 }
 
-// A watched transform is either fresh or on the moved list: it goes stale only here, or before it was
-// first watched (Watch queues it then).
+// A watched transform is either fresh or on the moved list, as only a part going from fresh to stale
+// queues it: watching starts from a placement worked out in full, since a part left stale would report
+// none of its later changes.
 void Transform::Watch() {
     ++_watchers;
-    if (_stale) QueueMoved();
+    if (_stale == 0) return;
+    (void)position();
+    (void)rotation();
+    (void)lossyScale();
 }
 
 void Transform::Unwatch() {
@@ -60,32 +64,48 @@ void Transform::ClearMoved() {
     MovedList().clear();
 }
 
-void Transform::Invalidate() {
-    if (_stale) return;
-    _stale = true;
+// A part that was fresh and goes stale is a change of world placement: the version moves on and a
+// watcher hears of it. One that is stale already was not read since its last change, so nothing kept
+// can have been derived from it.
+void Transform::Invalidate(uint8_t parts) {
+    const uint8_t fresh = parts & static_cast<uint8_t>(~_stale);
+    if (fresh == 0) return;
+    _stale |= fresh;
     _worldVersion = _nextVersion++;
     if (_watchers > 0) QueueMoved();
-    for (const auto& child : _owner->children()) child->transform().Invalidate();
+    const uint8_t reach = ReachOnChildren(fresh);
+    for (const auto& child : _owner->children()) child->transform().Invalidate(reach);
 }
 
 // The same arithmetic as composing with the parent's TransformPoint, so kept values equal freshly
-// computed ones exactly.
-void Transform::Refresh() const {
+// computed ones exactly, whichever parts were asked for first.
+void Transform::RefreshPosition() const {
     const GameObject* parentObject = _owner->parent();
-    if (parentObject != nullptr) {
-        const Transform* p = &parentObject->transform();
-        if (p->_stale) p->Refresh();
-        const Vector3 parentScale = p->_worldScale;
-        const Quaternion parentRotation = p->_worldRotation;
-        _worldPosition = p->_worldPosition + parentRotation * Vector3::Scale(parentScale, _localPosition);
-        _worldRotation = parentRotation * _localRotation;
-        _worldScale = Vector3::Scale(parentScale, _localScale);
-    } else {
+    if (parentObject == nullptr) {
         _worldPosition = _localPosition;
-        _worldRotation = _localRotation;
-        _worldScale = _localScale;
+    } else {
+        const Transform& p = parentObject->transform();
+        const Vector3 parentPosition = p.position();
+        const Quaternion parentRotation = p.rotation();
+        const Vector3 parentScale = p.lossyScale();
+        _worldPosition = parentPosition + parentRotation * Vector3::Scale(parentScale, _localPosition);
     }
-    _stale = false;
+    _stale &= static_cast<uint8_t>(~kPosition);
+}
+
+void Transform::RefreshRotation() const {
+    const GameObject* parentObject = _owner->parent();
+    _worldRotation =
+        parentObject == nullptr ? _localRotation : parentObject->transform().rotation() * _localRotation;
+    _stale &= static_cast<uint8_t>(~kRotation);
+}
+
+void Transform::RefreshScale() const {
+    const GameObject* parentObject = _owner->parent();
+    _worldScale = parentObject == nullptr
+                      ? _localScale
+                      : Vector3::Scale(parentObject->transform().lossyScale(), _localScale);
+    _stale &= static_cast<uint8_t>(~kScale);
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
@@ -157,7 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             }
         }
     };
-    Invalidate();  // the placement is now relative to another parent
+    Invalidate(kAll);  // the placement is now relative to another parent
     if (self._parent)
         take(self._parent->_children);
     else if (self._scene)

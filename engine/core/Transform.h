@@ -18,6 +18,9 @@ enum class Space { Self, World };
 // Placement of a scene object relative to its parent (or to the world for a root object).
 // World values are kept: a change of local placement, or a new parent, marks this transform and
 // every one below it stale, and each is worked out again from its parent when next asked for.
+// Position, rotation and scale go stale apart, as far as a change can reach them: a turn leaves the
+// transform's own world position and scale alone and every scale below it, so a swaying object's own
+// world turn, or a child's world position alone, is worked out without the rest.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
@@ -32,38 +35,38 @@ public:
     void SetLocalPosition(Vector3 position) {
         if (SameBits(position, _localPosition)) return;
         _localPosition = position;
-        Invalidate();
+        Invalidate(kPosition);
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation) {
         const Quaternion normalized = rotation.Normalized();
         if (SameBits(normalized, _localRotation)) return;
         _localRotation = normalized;
-        Invalidate();
+        Invalidate(kRotation);
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 scale) {
         if (SameBits(scale, _localScale)) return;
         _localScale = scale;
-        Invalidate();
+        Invalidate(kScale);
     }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 position() const {
-        if (_stale) Refresh();
+        if (_stale & kPosition) RefreshPosition();
         return _worldPosition;
     }
     void SetPosition(Vector3 worldPosition);
     Quaternion rotation() const {
-        if (_stale) Refresh();
+        if (_stale & kRotation) RefreshRotation();
         return _worldRotation;
     }
     void SetRotation(Quaternion worldRotation);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     Vector3 lossyScale() const {
-        if (_stale) Refresh();
+        if (_stale & kScale) RefreshScale();
         return _worldScale;
     }
 
@@ -107,10 +110,24 @@ private:
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
-    // Marks this transform and its descendants stale. A stale transform's descendants are all stale
-    // already (a transform is refreshed only after its parent), so the walk stops at one.
-    void Invalidate();
-    void Refresh() const;
+    // The parts of the world placement that can be stale.
+    static constexpr uint8_t kPosition = 1;
+    static constexpr uint8_t kRotation = 2;
+    static constexpr uint8_t kScale = 4;
+    static constexpr uint8_t kAll = kPosition | kRotation | kScale;
+    // What of a child's world placement a change of the parts `parts` of its parent's reaches: any
+    // change moves it; a turn turns it; a scale scales it.
+    static constexpr uint8_t ReachOnChildren(uint8_t parts) {
+        return static_cast<uint8_t>((parts != 0 ? kPosition : 0) | (parts & (kRotation | kScale)));
+    }
+    // Marks the parts `parts` of this transform stale and what they reach below it. Each child is at
+    // least as stale as its parent's stale parts reach (a part is worked out only after what it reads
+    // of the parent's), so the walk stops where nothing new goes stale.
+    void Invalidate(uint8_t parts);
+    // Each works its part out again from the parent's, after bringing those up to date.
+    void RefreshPosition() const;
+    void RefreshRotation() const;
+    void RefreshScale() const;
     void QueueMoved();
     static std::vector<Transform*>& MovedList();
 
@@ -125,7 +142,7 @@ private:
     // What marking stale reads and writes comes last, next to the owner's parent and children, so
     // the walk down a moved object's tree touches as little memory as it can.
     uint32_t _watchers = 0;
-    mutable bool _stale = true;
+    mutable uint8_t _stale = kAll;  // the stale parts
     bool _onMovedList = false;
     uint64_t _worldVersion = _nextVersion++;
     GameObject* _owner;

@@ -41,15 +41,22 @@ bool LineRenderer::WorldBounds(const RenderView& view, Vector3& center, float& r
     if (count < 2) return false;
     // The transform is looked at only for points in its space: a world-space line is culled from its
     // own points alone.
-    const Transform* t = useWorldSpace ? nullptr : &transform();
     const Vector3* positions = this->positions();
-    Vector3 low{};
-    Vector3 high{};
-    for (int i = 0; i < count; ++i) {
-        const Vector3 local = positions[i];
-        const Vector3 p = t == nullptr ? local : t->TransformPoint(local);
-        low = i == 0 ? p : Vector3::Min(low, p);
-        high = i == 0 ? p : Vector3::Max(high, p);
+    Vector3 low = positions[0];
+    Vector3 high = positions[0];
+    if (useWorldSpace) {
+        for (int i = 1; i < count; ++i) {
+            low = Vector3::Min(low, positions[i]);
+            high = Vector3::Max(high, positions[i]);
+        }
+    } else {
+        const Transform& t = transform();
+        low = high = t.TransformPoint(positions[0]);
+        for (int i = 1; i < count; ++i) {
+            const Vector3 p = t.TransformPoint(positions[i]);
+            low = Vector3::Min(low, p);
+            high = Vector3::Max(high, p);
+        }
     }
     center = (low + high) * 0.5f;
     radius = (high - low).Magnitude() * 0.5f +

@@ -17,7 +17,10 @@ bool SpriteRenderer::WorldBounds(const RenderView&, Vector3& center, float& radi
     const float width = size.x * scale.x;
     const float height = size.y * scale.y;
     const Vector3 middle{(0.5f - sprite->pivot.x) * width, (0.5f - sprite->pivot.y) * height, 0.f};
-    center = t.position() + t.rotation() * middle;
+    center = t.position();
+    // A picture pivoted on its middle (most are) is centred on its position whichever way it is turned,
+    // so culling it needs no world rotation: an off-screen one leaves it unworked-out.
+    if (middle.x != 0.f || middle.y != 0.f) center = center + t.rotation() * middle;
     radius = 0.5f * std::sqrt(width * width + height * height);
     return true;
 }

@@ -51,6 +51,8 @@ float InOutElastic(float t) {
     return 0.5f * std::pow(2.0f, -10.0f * u) * std::sin((u - shift) * kTwoPi / kInOutElasticPeriod) + 1.0f;
 }
 
+}  // namespace
+
 float Curve(Ease ease, float t) {
     constexpr float s = kEaseOvershoot;
     switch (ease) {
@@ -148,16 +150,6 @@ float Curve(Ease ease, float t) {
             return t < 0.5f ? 0.5f * InBounce(2.0f * t) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
     }
     return t;
-}
-
-}  // namespace
-
-float Evaluate(Ease ease, float t) {
-    // The curves with exponentials or trigonometry miss their end points by a rounding error;
-    // pin them so a finished tween lands exactly on its end value.
-    if (t <= 0.0f) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
-    return Curve(ease, t);
 }
 
 }  // namespace engine::Easing

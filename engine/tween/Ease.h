@@ -46,9 +46,19 @@ inline constexpr float kEaseOvershoot = 1.70158f;
 
 namespace Easing {
 
+// A curve's value strictly inside (0, 1); see Evaluate.
+float Curve(Ease ease, float t);
+
 // Value of `ease` at time fraction t. t is expected in [0, 1]; Evaluate(e, 0) == 0 and
-// Evaluate(e, 1) == 1 exactly for every curve.
-float Evaluate(Ease ease, float t);
+// Evaluate(e, 1) == 1 exactly for every curve. Inline, with the linear curve (the sways') worked out
+// in place: a tween step asks for it every frame.
+inline float Evaluate(Ease ease, float t) {
+    // The curves with exponentials or trigonometry miss their end points by a rounding error;
+    // pin them so a finished tween lands exactly on its end value.
+    if (t <= 0.0f) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    return ease == Ease::Linear ? t : Curve(ease, t);
+}
 
 }  // namespace Easing
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenService.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -59,6 +60,39 @@ bool IsBeingDestroyed(const GameObject& object) {
 float SanitizedDuration(float duration) { return duration > 0.f && std::isfinite(duration) ? duration : 0.f; }
 
 }  // namespace
+
+namespace tween_detail {
+
+RotationArc::RotationArc(const Quaternion& a, const Quaternion& b) : _a(a), _b(b) {
+    const double d = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                     static_cast<double>(a.z) * b.z + static_cast<double>(a.w) * b.w;
+    if (d < 0.0) _a = {-a.x, -a.y, -a.z, -a.w};
+    const double cosTheta = std::fabs(d);
+    // As QuaternionArc decides: nearly the same rotation is interpolated linearly.
+    _linear = cosTheta > 1.0 - 1e-12;
+    if (_linear) return;
+    const double theta = std::acos(std::min(cosTheta, 1.0));
+    const double sinTheta = std::sin(theta);
+    _theta = static_cast<float>(theta);
+    _inverseSinTheta = static_cast<float>(1.0 / sinTheta);
+    _cotTheta = static_cast<float>(cosTheta / sinTheta);
+}
+
+Quaternion RotationArc::At(float t) const {
+    float wa = 1.f - t;
+    float wb = t;
+    if (!_linear) {
+        // sin((1 - t) theta) / sin theta = cos(t theta) - sin(t theta) cot theta.
+        const float angle = t * _theta;
+        const float s = std::sin(angle);
+        const float c = std::cos(angle);
+        wa = c - s * _cotTheta;
+        wb = s * _inverseSinTheta;
+    }
+    return {_a.x * wa + _b.x * wb, _a.y * wa + _b.y * wb, _a.z * wa + _b.z * wb, _a.w * wa + _b.w * wb};
+}
+
+}  // namespace tween_detail
 
 // Marks user code (getters, setters, completion callbacks) on the stack; slot storage killed meanwhile
 // is released once the outermost call returns, so a setter may kill its own tween.
@@ -259,7 +293,7 @@ bool TweenService::StartSlot(uint32_t index) {
     }
     if (slot.kind == Kind::LocalRotation || slot.kind == Kind::Rotation) {
         if (slot.relative) slot.endRotation = (slot.startRotation * slot.endRotation).Normalized();
-        slot.arc = QuaternionArc(slot.startRotation, slot.endRotation);
+        slot.arc = tween_detail::RotationArc(slot.startRotation, slot.endRotation);
         // The turn of one loop, start to end along the shortest path, as an angle about an axis.
         Quaternion delta = (slot.endRotation * slot.startRotation.Inverse()).Normalized();
         if (delta.w < 0.f) delta = {-delta.x, -delta.y, -delta.z, -delta.w};

@@ -33,6 +33,24 @@ struct TweenValue {
 };
 
 namespace tween_detail {
+// The shorter arc between two rotations as a rotation tween steps along it: the exact slerp's arc
+// (QuaternionArc) measured once in double, each point worked out in float. A point is within float
+// rounding of SlerpUnclamped(a, b, t) for t in [0, 1], for half the cost of the double evaluation; the
+// transform it is written to normalises it.
+class RotationArc {
+public:
+    RotationArc() = default;
+    RotationArc(const Quaternion& a, const Quaternion& b);
+    Quaternion At(float t) const;
+
+private:
+    Quaternion _a, _b;  // the start flipped onto the shorter path, and the end
+    float _theta = 0.f;
+    float _inverseSinTheta = 0.f;
+    float _cotTheta = 0.f;
+    bool _linear = true;  // the two are (nearly) the same rotation
+};
+
 inline TweenValue Pack(float v) { return {{v, 0.f, 0.f, 0.f}}; }
 inline TweenValue Pack(Vector2 v) { return {{v.x, v.y, 0.f, 0.f}}; }
 inline TweenValue Pack(Vector3 v) { return {{v.x, v.y, v.z, 0.f}}; }
@@ -113,7 +131,7 @@ private:
         double elapsed = 0.0;
         Transform* transform = nullptr;
         // Next to what every step reads, so a rotation's step reads few cache lines.
-        QuaternionArc arc;  // from startRotation to endRotation, once they are known
+        tween_detail::RotationArc arc;  // from startRotation to endRotation, once they are known
         Quaternion startRotation, endRotation;
         // Values: start, end and change (end - start) once started; `applied` is the blendable
         // tween's own value at its previous step.

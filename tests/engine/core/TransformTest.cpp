@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -101,6 +102,105 @@ TEST_F(TransformCacheTest, KeptWorldValuesFollowEveryLocalChangeAndReparent) {
         ExpectSame(probe.lossyScale(), expected.scale, "scale");
         EXPECT_GT(std::abs(Quaternion::Dot(probe.rotation(), expected.rotation)), 1.f - 1e-5f);
         if (HasFailure()) FAIL() << "at step " << step;
+    }
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// One random change of a transform of the tree (no re-parenting: the tree keeps its shape).
+void RandomChange(Transform& t, std::mt19937& random, int step) {
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    switch (step % 4) {
+        case 0:
+            t.SetLocalPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+            break;
+        case 1:
+            t.SetLocalEulerAngles({unit(random) * 180.f, unit(random) * 180.f, unit(random) * 180.f});
+            break;
+        case 2:
+            t.SetLocalScale({1.5f + unit(random), 1.5f + unit(random), 1.5f + unit(random)});
+            break;
+        default:
+            t.SetPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+            break;
+    }
+}
+
+// Position, rotation and scale are kept stale apart: whichever part is read first, and whatever is
+// left unread between changes, each read gives exactly (bit for bit) what the parent chain gives.
+TEST_F(TransformCacheTest, EachPartReadAloneIsExactlyWhatTheParentChainGives) {
+    std::mt19937 random(77u);
+    std::uniform_int_distribution<int> pick(0, 4);
+    std::uniform_int_distribution<int> part(0, 2);
+    Transform* all[5] = {root, a, b, c, d};
+    for (int step = 0; step < 3000; ++step) {
+        if (step % 3 == 0) RandomChange(*all[pick(random)], random, step / 3);
+        Transform& probe = *all[pick(random)];
+        const Placement expected = FromScratch(probe);
+        switch (part(random)) {
+            case 0:
+                EXPECT_TRUE(SameBits(probe.position(), expected.position)) << "position at step " << step;
+                break;
+            case 1:
+                EXPECT_TRUE(SameBits(probe.rotation(), expected.rotation)) << "rotation at step " << step;
+                break;
+            default:
+                EXPECT_TRUE(SameBits(probe.lossyScale(), expected.scale)) << "scale at step " << step;
+                break;
+        }
+        if (HasFailure()) FAIL() << "at step " << step;
+    }
+}
+
+// A cache keeps something derived from one part of a transform together with its world version. If
+// the version is the one it kept, the part must still be what it read, whichever other parts were left
+// unread meanwhile; the version moves on at most once between two reads.
+TEST_F(TransformCacheTest, AnUnchangedVersionMeansAnUnchangedPartWhicheverPartIsKept) {
+    const struct {
+        const char* name;
+        void (*read)(const Transform& t, float out[4]);
+    } parts[] = {
+        {"position",
+         [](const Transform& t, float out[4]) {
+             const Vector3 p = t.position();
+             std::memcpy(out, &p, sizeof p);
+         }},
+        {"rotation",
+         [](const Transform& t, float out[4]) {
+             const Quaternion r = t.rotation();
+             std::memcpy(out, &r, sizeof r);
+         }},
+        {"scale",
+         [](const Transform& t, float out[4]) {
+             const Vector3 s = t.lossyScale();
+             std::memcpy(out, &s, sizeof s);
+         }},
+    };
+    for (const auto& kept : parts) {
+        SCOPED_TRACE(kept.name);
+        std::mt19937 random(5u);
+        std::uniform_int_distribution<int> pick(0, 3);  // root, a, b or c: all reach c
+        Transform* chain[4] = {root, a, b, c};
+        float value[4] = {};
+        kept.read(*c, value);
+        uint64_t version = c->worldVersion();
+        for (int step = 0; step < 600; ++step) {
+            RandomChange(*chain[pick(random)], random, step);
+            // Now and then another part is read, which may leave the kept one stale or not.
+            if (step % 5 == 0) (void)c->rotation();
+            if (step % 7 == 0) (void)b->position();
+            if (step % 2 == 1) continue;  // the cache looks every other change
+            float now[4] = {};
+            kept.read(*c, now);
+            if (c->worldVersion() == version) {
+                EXPECT_EQ(std::memcmp(now, value, sizeof now), 0) << "step " << step;
+            }
+            std::memcpy(value, now, sizeof now);
+            version = c->worldVersion();
+        }
     }
 }
 

@@ -122,6 +122,11 @@ struct CullCase {
     const char* name;
     Vector3 position;  // of a 1 x 1 sprite facing the camera at the origin (fov 60, far plane 1000)
     bool drawn;
+    // A longer picture pivoted off its middle, turned about the view axis: its middle is not its
+    // position, so where it reaches depends on the turn.
+    float length = 1.f;
+    Vector2 pivot{0.5f, 0.5f};
+    float turn = 0.f;  // degrees about the camera's forward axis
 };
 
 class FrameBuilderCullTest : public FrameBuilderTest, public ::testing::WithParamInterface<CullCase> {};
@@ -133,24 +138,33 @@ TEST_P(FrameBuilderCullTest, OnlyRenderersThatCanShowReachTheDrawList) {
     const CullCase& c = GetParam();
     GameObject& object = scene->CreateObject("Sprite");
     object.transform().SetPosition(c.position);
+    object.transform().SetRotation(Quaternion::Euler(0.f, 0.f, c.turn));
     CountingSprite& renderer = object.AddComponent<CountingSprite>();
-    renderer.sprite = &SolidSprite(Color::White());
+    renderer.sprite = &SolidSprite(Color::White(), static_cast<int>(c.length * 100.f));
+    renderer.sprite->pivot = c.pivot;
     builder.Build(list);
     EXPECT_EQ(renderer.collected, c.drawn ? 1 : 0);
     EXPECT_EQ(builder.lastQuadCount(), c.drawn ? 1 : 0);
     EXPECT_EQ(WorldTextures().size(), c.drawn ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FrameBuilderCullTest,
-                         ::testing::Values(CullCase{"OnScreen", {0.f, 0.f, 10.f}, true},
-                                           CullCase{"PartlyPastTheRightEdge", {10.6f, 0.f, 10.f}, true},
-                                           CullCase{"PartlyBelowTheBottomEdge", {0.f, -6.1f, 10.f}, true},
-                                           CullCase{"JustPastTheRightEdge", {12.f, 0.f, 10.f}, false},
-                                           CullCase{"FarPastTheLeftEdge", {-40.f, 0.f, 10.f}, false},
-                                           CullCase{"AboveTheView", {0.f, 7.f, 10.f}, false},
-                                           CullCase{"BehindTheCamera", {0.f, 0.f, -5.f}, false},
-                                           CullCase{"BeyondTheFarPlane", {0.f, 0.f, 1001.f}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameBuilderCullTest,
+    ::testing::Values(
+        CullCase{"OnScreen", {0.f, 0.f, 10.f}, true},
+        CullCase{"PartlyPastTheRightEdge", {10.6f, 0.f, 10.f}, true},
+        CullCase{"PartlyBelowTheBottomEdge", {0.f, -6.1f, 10.f}, true},
+        CullCase{"JustPastTheRightEdge", {12.f, 0.f, 10.f}, false},
+        CullCase{"FarPastTheLeftEdge", {-40.f, 0.f, 10.f}, false},
+        CullCase{"AboveTheView", {0.f, 7.f, 10.f}, false},
+        CullCase{"BehindTheCamera", {0.f, 0.f, -5.f}, false},
+        CullCase{"BeyondTheFarPlane", {0.f, 0.f, 1001.f}, false},
+        CullCase{"TurnedCentredPictureOnScreen", {0.f, 0.f, 10.f}, true, 1.f, {0.5f, 0.5f}, 90.f},
+        CullCase{"PinnedPastTheEdgeReachingAway", {11.5f, 0.f, 10.f}, false, 4.f, {0.f, 0.5f}, 0.f},
+        CullCase{"PinnedPastTheEdgeTurnedBackIntoView", {11.5f, 0.f, 10.f}, true, 4.f, {0.f, 0.5f}, 180.f},
+        CullCase{
+            "PinnedPastTheLeftEdgeTurnedBackIntoView", {-11.5f, 0.f, 10.f}, true, 4.f, {1.f, 0.5f}, 180.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameBuilderTest, LinesAreCulledByTheirWholeLengthAndScreenWidth) {
     AddCamera();
@@ -165,6 +179,25 @@ TEST_F(FrameBuilderTest, LinesAreCulledByTheirWholeLengthAndScreenWidth) {
     AddLine({30.f, 0.f, 10.f}, {40.f, 0.f, 10.f}, 0.1f, &material);
     builder.Build(list);
     EXPECT_EQ(builder.lastQuadCount(), 2) << "a line wholly to the right";
+}
+
+// A line whose points are in its object's space is culled where its object puts them, not where the
+// bare points would lie.
+TEST_F(FrameBuilderTest, ALineInItsObjectsSpaceIsCulledWhereItsObjectPutsIt) {
+    AddCamera();
+    Material& material = AddMaterial(Color::White());
+    LineRenderer& brought = AddLine({-31.f, 0.f, 0.f}, {-30.f, 0.f, 0.f}, 0.1f, &material);
+    brought.useWorldSpace = false;
+    brought.transform().SetPosition({30.f, 0.f, 10.f});  // the points land in front of the camera
+    LineRenderer& turned = AddLine({0.f, 0.f, 10.f}, {1.f, 0.f, 10.f}, 0.1f, &material);
+    turned.useWorldSpace = false;
+    turned.transform().SetRotation(Quaternion::Euler(0.f, 180.f, 0.f));  // the points land behind it
+    builder.Build(list);
+    EXPECT_EQ(builder.lastQuadCount(), 1);
+    turned.transform().SetRotation(Quaternion::Identity());
+    brought.transform().SetPosition({0.f, 0.f, 10.f});  // now off to the left
+    builder.Build(list);
+    EXPECT_EQ(builder.lastQuadCount(), 1);
 }
 
 TEST_F(FrameBuilderTest, SpriteCornersLandWhereTheCameraProjectsThem) {

@@ -26,6 +26,40 @@ using engine::testing::VecNear;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// --- the rotation arc a rotation tween steps along ---
+
+// Each step of a rotation tween works its point out in float: within float rounding of the exact slerp
+// all along the arc, for the arcs a game turns along (short, near a half turn, nearly none, given the
+// long way round).
+TEST(RotationArcTest, EveryPointIsTheExactSlerpWithinFloatRounding) {
+    const struct {
+        const char* name;
+        Quaternion from, to;
+    } arcs[] = {
+        {"Sway", Quaternion::Identity(), Quaternion::Euler(0.f, -25.f, 0.f)},
+        {"TiltedQuarterTurn", Quaternion::Euler(10.f, 30.f, 0.f),
+         Quaternion::Euler(10.f, 30.f, 0.f) * Quaternion::AngleAxis(90.f, {1.f, 1.f, 0.f})},
+        {"AcrossTheBack", Quaternion::Euler(0.f, 170.f, 0.f), Quaternion::Euler(0.f, -170.f, 0.f)},
+        {"NearlyAHalfTurn", Quaternion::Identity(), Quaternion::Euler(0.f, 179.5f, 0.f)},
+        {"NearlyNone", Quaternion::Euler(5.f, 0.f, 0.f), Quaternion::Euler(5.0001f, 0.f, 0.f)},
+        {"TheSame", Quaternion::Euler(0.f, 40.f, 0.f), Quaternion::Euler(0.f, 40.f, 0.f)},
+        {"EndGivenNegated", Quaternion::Identity(), Quaternion{-0.f, 0.2588190f, -0.f, -0.9659258f}},
+    };
+    for (const auto& arc : arcs) {
+        SCOPED_TRACE(arc.name);
+        const tween_detail::RotationArc steps(arc.from, arc.to);
+        for (int i = 0; i <= 64; ++i) {
+            const float t = static_cast<float>(i) / 64.f;
+            const Quaternion exact = Quaternion::SlerpUnclamped(arc.from, arc.to, t);
+            const Quaternion stepped = steps.At(t).Normalized();
+            EXPECT_NEAR(stepped.x, exact.x, 1e-6f) << "t " << t;
+            EXPECT_NEAR(stepped.y, exact.y, 1e-6f) << "t " << t;
+            EXPECT_NEAR(stepped.z, exact.z, 1e-6f) << "t " << t;
+            EXPECT_NEAR(stepped.w, exact.w, 1e-6f) << "t " << t;
+        }
+    }
+}
+
 // --- easing curves ---
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
