@@ -105,6 +105,10 @@ class BenchReportTest(unittest.TestCase):
                 ("5.00 us", "< 6 us", "met", f"{bench} --benchmark_filter='^BM_GameplayFrame_FightWithDrawList/0$'"),
             "gameplay frame with draw list, 100 enemies": ("20.0 us", "-", "-"),
             "gameplay frame with draw list, 1000 enemies": ("150 us", "< 120 us", "not met"),
+            # (150 - 5) us over the 992 enemies beyond the last level's 8.
+            "cost per added enemy":
+                ("0.146 us", "< 0.1 us", "not met",
+                 f"{bench} --benchmark_filter='^BM_GameplayFrame_FightWithDrawList/(0|1000)$'"),
             "heap allocations per gameplay frame":
                 ("2.50 (BM_GameplayFrame_FightWithDrawList/1000)", "0", "not met"),
             "heap allocations per menu frame": ("0", "0", "met"),
