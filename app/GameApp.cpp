@@ -157,8 +157,9 @@ int Run(const CommandLine& options, RunReport& report) {
         engine::World world;
         engine::EngineServices services;
         FramePresenter presenter(*platform, /*paintOnWorkers=*/true);
+        // The input devices start once the first frame is up: starting the controllers (udev, every
+        // joystick node) is not on the way to it, and SDL keeps the window's events until they are read.
         auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
-        if (desktop) desktop->AttachDevices();
 
         // Every run opens the start-up scene; a developer start only changes where it goes.
         ContentOptions content;
@@ -198,7 +199,10 @@ int Run(const CommandLine& options, RunReport& report) {
             world.Tick(seconds);
             // The first frame is done once its tick returns: drawn and presented last in it where the
             // platform shows frames.
-            if (frames == 0) report.firstFrameNs = RunReport::MonotonicNs();
+            if (frames == 0) {
+                report.firstFrameNs = RunReport::MonotonicNs();
+                if (desktop) desktop->AttachDevices();
+            }
             ++frames;
             platform->Pace(engine::Application::targetFrameRate());
         }

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +26,9 @@ struct Finished {
     std::string output;  // standard output and error together
 };
 
-// Runs the game's own executable, as a developer or CI would.
-Finished RunKitefight(const std::vector<std::string>& args, const fs::path& folder) {
-    const fs::path outputFile = folder / "output.txt";
+// Starts the game's own executable, as a developer or CI would, its standard output and error
+// together in `outputFile`. The spawn's error number when it cannot start.
+int StartKitefight(const std::vector<std::string>& args, const fs::path& outputFile, pid_t& pid) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -36,22 +38,35 @@ Finished RunKitefight(const std::vector<std::string>& args, const fs::path& fold
     std::vector<char*> argv;
     for (std::string& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
     const int spawned = posix_spawn(&pid, KF_GAME_BINARY, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
+int StatusOf(int wait) {
+    return WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+}
+
+std::string TextOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the game's own executable to its end.
+Finished RunKitefight(const std::vector<std::string>& args, const fs::path& folder) {
+    const fs::path outputFile = folder / "output.txt";
+    pid_t pid = 0;
+    const int spawned = StartKitefight(args, outputFile, pid);
     Finished finished;
     if (spawned != 0) {
         finished.output = std::string("can't start the game: ") + std::strerror(spawned);
         return finished;
     }
     int wait = 0;
-    if (::waitpid(pid, &wait, 0) == pid)
-        finished.status =
-            WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
-    std::ifstream file(outputFile);
-    std::stringstream text;
-    text << file.rdbuf();
-    finished.output = text.str();
+    if (::waitpid(pid, &wait, 0) == pid) finished.status = StatusOf(wait);
+    finished.output = TextOf(outputFile);
     return finished;
 }
 
@@ -208,6 +223,42 @@ TEST_F(HeadlessPicturesTest, OnlyAScreenshotPaintsAndTheCacheDrawsTheSameFrame) 
     ASSERT_EQ(finished.status, 0) << finished.output;
     EXPECT_EQ(CachedPictures(), painted);
     EXPECT_EQ(Bytes(again), Bytes(shot));
+}
+
+// A game in a window hears the window's events: a quit asked of it (SDL turns the system's termination
+// signal into the same quit event as the window's close button) ends it with status 0, whether it
+// comes while the window opens or later. The devices that read those events start after the first
+// frame; a quit that came before waits for them rather than going unheard.
+TEST(WindowedRunTest, AQuitAskedOfTheGameEndsItCleanly) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display to open a window on";
+    const fs::path folder = fs::temp_directory_path() / ("kitefight-quit-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path output = folder / "output.txt";
+    pid_t pid = 0;
+    ASSERT_EQ(StartKitefight({"--data-dir", (folder / "data").string()}, output, pid), 0);
+    const auto waitFor = [&](auto done) {
+        for (int i = 0; i < 3000 && !done(); ++i) ::usleep(10000);
+        return done();
+    };
+    int wait = 0;
+    bool ended = false;
+    const auto hasEnded = [&] { return ended = ended || ::waitpid(pid, &wait, WNOHANG) == pid; };
+    // SDL hears the signal from the time the window opens.
+    const bool open =
+        waitFor([&] { return hasEnded() || TextOf(output).find("Window open") != std::string::npos; });
+    if (!ended) ::kill(pid, SIGTERM);
+    const bool heard = waitFor(hasEnded);
+    if (!heard) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &wait, 0);
+    }
+    const std::string text = TextOf(output);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ASSERT_TRUE(open) << text;
+    ASSERT_TRUE(heard) << "the game did not end on the quit\n" << text;
+    EXPECT_EQ(StatusOf(wait), 0) << text;
 }
 
 }  // namespace

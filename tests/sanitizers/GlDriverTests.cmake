@@ -7,4 +7,5 @@
 set_tests_properties(NoDisplayTest.AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11
                      Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window
                      Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window_thirty_frames
+                     WindowedRunTest.AQuitAskedOfTheGameEndsItCleanly
                      PROPERTIES ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")

@@ -77,6 +77,13 @@ bool SdlWindow::Open(const WindowOptions& options) {
         SDL_CreateWindow("kitefight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) return Fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(_window, 320, 180);
+#ifndef __EMSCRIPTEN__
+    // The game has no text field. SDL starts text input with the video on a desktop, which hands key
+    // presses to the system's input method (an IME may compose them into text and hold them back);
+    // the game reads keys, so it stops it. (A browser page keeps SDL's setting: there text input
+    // also decides which keys the page itself still gets.)
+    SDL_StopTextInput();
+#endif
 
     if (!options.software) {
         Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;

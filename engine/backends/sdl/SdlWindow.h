@@ -27,7 +27,8 @@ struct WindowOptions {
 
 // The game's window: resizable, titled "kitefight", high-DPI aware, drawn with an accelerated
 // renderer when there is one and SDL's software renderer otherwise. The 1920x1080 reference frame
-// is letterboxed into it.
+// is letterboxed into it. The game has no text field, so on a desktop it takes key presses with SDL's
+// text input off: no input method stands between the keys and the game.
 class SdlWindow {
 public:
     SdlWindow() = default;

@@ -95,6 +95,20 @@ TEST_F(NoDisplayTest, AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11) {
     InputDevices::Current().Reset();
 }
 
+// SDL starts text input with the video on a desktop; the game has no text field, so its window
+// takes keys with text input off (no input method composing them), and a window opened again after
+// one was closed does too.
+TEST_F(NoDisplayTest, TheWindowTakesKeysWithTextInputOff) {
+    WindowOptions options;
+    options.allowOffscreen = true;
+    options.software = true;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SdlWindow window;
+        if (!window.Open(options)) GTEST_SKIP() << "no off-screen window here: " << window.lastError();
+        EXPECT_FALSE(SDL_IsTextInputActive()) << "opening " << opening;
+    }
+}
+
 }  // namespace
 }  // namespace engine::sdl
 
