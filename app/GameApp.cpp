@@ -140,13 +140,18 @@ int Run(const CommandLine& options, RunReport& report) {
     engine::Time::Reset();
     engine::Application::ClearQuitRequest();
 
-    // The sound device opens on a worker while the window opens here.
-    SoundOutput sound(options.headless);
     std::unique_ptr<engine::Platform> platform;
     if (options.headless)
         platform = std::make_unique<engine::HeadlessPlatform>(options.dt);
     else
         platform = std::make_unique<SdlPlatform>();
+    auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
+    // The window's video system starts before the game's first worker (SdlWindow::StartVideo says
+    // why); Open below says why when it did not.
+    std::string notYet;
+    if (desktop) desktop->StartVideo(notYet);
+    // The sound device opens on a worker while the window opens here.
+    SoundOutput sound(options.headless);
     if (!platform->Open(error)) {
         std::fprintf(stderr, "kitefight: %s\n", error.c_str());
         return 1;
@@ -159,7 +164,6 @@ int Run(const CommandLine& options, RunReport& report) {
         FramePresenter presenter(*platform, /*paintOnWorkers=*/true);
         // The input devices start once the first frame is up: starting the controllers (udev, every
         // joystick node) is not on the way to it, and SDL keeps the window's events until they are read.
-        auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
 
         // Every run opens the start-up scene; a developer start only changes where it goes.
         ContentOptions content;

@@ -12,7 +12,7 @@ SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() { Close(); }
 
-bool SdlPlatform::Open(std::string& error) {
+bool SdlPlatform::StartVideo(std::string& error) {
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!engine::sdl::HasDisplay()) {
         error =
@@ -21,6 +21,16 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
 #endif
+    if (!_window.StartVideo()) {
+        error = "can't open a window: " + _window.lastError() +
+                ". To play without a window run 'kitefight --headless'.";
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    if (!StartVideo(error)) return false;
     // fontconfig reads its configuration on a worker while the window opens; the first text takes
     // its answer.
     engine::sdl::PrefetchFontFiles();

@@ -20,6 +20,9 @@ public:
     SdlPlatform();
     ~SdlPlatform() override;
 
+    // Starts the window's video system, as Open does when it has not been done: before the game's
+    // first worker thread (SdlWindow::StartVideo says why).
+    bool StartVideo(std::string& error);
     bool Open(std::string& error) override;
     void Close() override;
     double FrameSeconds() override { return _clock.Step(); }

@@ -36,6 +36,12 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Starts SDL's video system (the display's connection), as Open does when it has not been done.
+    // On Linux it sets a variable of the environment for the moment SDL reads it (the .cpp says
+    // why), which is safe only while no other thread reads the environment: a game starts its video
+    // before its first worker. False, lastError() and the log saying why, when it does not start.
+    bool StartVideo();
+
     // Opens the window. Without a display (the video subsystem does not start, or neither
     // DISPLAY nor WAYLAND_DISPLAY is set and SDL fell back to an off-screen driver) it returns
     // false; lastError() and the log say why.
