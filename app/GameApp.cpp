@@ -147,9 +147,11 @@ int Run(const CommandLine& options, RunReport& report) {
         platform = std::make_unique<SdlPlatform>();
     auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
     // The window's video system starts before the game's first worker (SdlWindow::StartVideo says
-    // why); Open below says why when it did not.
-    std::string notYet;
-    if (desktop) desktop->StartVideo(notYet);
+    // why); when it does not, Open below says why.
+    if (desktop) {
+        std::string toldByOpen;
+        desktop->StartVideo(toldByOpen);
+    }
     // The sound device opens on a worker while the window opens here.
     SoundOutput sound(options.headless);
     if (!platform->Open(error)) {

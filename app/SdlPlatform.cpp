@@ -13,20 +13,23 @@ SdlPlatform::SdlPlatform() = default;
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::StartVideo(std::string& error) {
+    if (_videoFailure) {
+        error = *_videoFailure;
+        return false;
+    }
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!engine::sdl::HasDisplay()) {
-        error =
+        _videoFailure =
             "there is no display to open a window on. To play without a window run "
             "'kitefight --headless' (or 'make run ARGS=--headless').";
-        return false;
     }
 #endif
-    if (!_window.StartVideo()) {
-        error = "can't open a window: " + _window.lastError() +
-                ". To play without a window run 'kitefight --headless'.";
-        return false;
-    }
-    return true;
+    if (!_videoFailure && !_window.StartVideo())
+        _videoFailure = "can't open a window: " + _window.lastError() +
+                        ". To play without a window run 'kitefight --headless'.";
+    if (!_videoFailure) return true;
+    error = *_videoFailure;
+    return false;
 }
 
 bool SdlPlatform::Open(std::string& error) {
@@ -47,7 +50,8 @@ bool SdlPlatform::Open(std::string& error) {
 
 void SdlPlatform::Close() {
     DetachDevices();
-    if (_window.isOpen()) _window.Close();
+    _window.Close();
+    _videoFailure.reset();
 }
 
 void SdlPlatform::AttachDevices() {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -260,6 +261,71 @@ TEST(WindowedRunTest, AQuitAskedOfTheGameEndsItCleanly) {
     ASSERT_TRUE(heard) << "the game did not end on the quit\n" << text;
     EXPECT_EQ(StatusOf(wait), 0) << text;
 }
+
+struct NoWindowCase {
+    const char* name;
+    const char* display;      // DISPLAY for the run (WAYLAND_DISPLAY unset), or none
+    const char* videoDriver;  // SDL_VIDEODRIVER for the run, or none
+    const char* says;         // a part of what the game says last
+    int errorLines;           // how many [error] lines the log has on the way
+};
+
+void PrintTo(const NoWindowCase& run, std::ostream* out) { *out << run.name; }
+
+// Sets an environment variable (or removes it) for the test's lifetime; the game started meanwhile
+// inherits it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        else
+            ::unsetenv(_name.c_str());
+    }
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+class NoWindowTest : public testing::TestWithParam<NoWindowCase> {};
+
+// A game that cannot open its window says why, logs the fault once, and ends with status 1.
+TEST_P(NoWindowTest, SaysWhyOnceAndEnds) {
+    const NoWindowCase& run = GetParam();
+    ScopedEnv display{"DISPLAY", run.display};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedEnv driver{"SDL_VIDEODRIVER", run.videoDriver};
+    const fs::path folder =
+        fs::temp_directory_path() / ("kitefight-no-window-" + std::to_string(::getpid()) + "-" + run.name);
+    fs::create_directories(folder);
+    const Finished finished = RunKitefight({"--data-dir", (folder / "data").string()}, folder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    EXPECT_EQ(finished.status, 1) << finished.output;
+    EXPECT_NE(finished.output.find(run.says), std::string::npos) << finished.output;
+    int errorLines = 0;
+    std::istringstream lines(finished.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[error]", 0) == 0) ++errorLines;
+    EXPECT_EQ(errorLines, run.errorLines) << finished.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, NoWindowTest,
+    testing::Values(NoWindowCase{"no_display", nullptr, nullptr,
+                                 "kitefight: there is no display to open a window on", 0},
+                    NoWindowCase{"a_display_that_is_not_there", ":97531", nullptr, "which shows nothing", 1},
+                    NoWindowCase{"video_that_does_not_start", ":97531", "no-such-driver",
+                                 "the video system did not start", 1}),
+    [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 // The lines an autoplay run prints about its levels.
