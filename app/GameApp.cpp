@@ -140,13 +140,20 @@ int Run(const CommandLine& options, RunReport& report) {
     engine::Time::Reset();
     engine::Application::ClearQuitRequest();
 
-    // The sound device opens on a worker while the window opens here.
-    SoundOutput sound(options.headless);
     std::unique_ptr<engine::Platform> platform;
     if (options.headless)
         platform = std::make_unique<engine::HeadlessPlatform>(options.dt);
     else
         platform = std::make_unique<SdlPlatform>();
+    auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
+    // The window's video system starts before the game's first worker (SdlWindow::StartVideo says
+    // why); when it does not, Open below says why.
+    if (desktop) {
+        std::string toldByOpen;
+        desktop->StartVideo(toldByOpen);
+    }
+    // The sound device opens on a worker while the window opens here.
+    SoundOutput sound(options.headless);
     if (!platform->Open(error)) {
         std::fprintf(stderr, "kitefight: %s\n", error.c_str());
         return 1;
@@ -157,8 +164,8 @@ int Run(const CommandLine& options, RunReport& report) {
         engine::World world;
         engine::EngineServices services;
         FramePresenter presenter(*platform, /*paintOnWorkers=*/true);
-        auto* desktop = dynamic_cast<SdlPlatform*>(platform.get());
-        if (desktop) desktop->AttachDevices();
+        // The input devices start once the first frame is up: starting the controllers (udev, every
+        // joystick node) is not on the way to it, and SDL keeps the window's events until they are read.
 
         // Every run opens the start-up scene; a developer start only changes where it goes.
         ContentOptions content;
@@ -198,7 +205,10 @@ int Run(const CommandLine& options, RunReport& report) {
             world.Tick(seconds);
             // The first frame is done once its tick returns: drawn and presented last in it where the
             // platform shows frames.
-            if (frames == 0) report.firstFrameNs = RunReport::MonotonicNs();
+            if (frames == 0) {
+                report.firstFrameNs = RunReport::MonotonicNs();
+                if (desktop) desktop->AttachDevices();
+            }
             ++frames;
             platform->Pace(engine::Application::targetFrameRate());
         }

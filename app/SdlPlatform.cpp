@@ -12,15 +12,28 @@ SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() { Close(); }
 
-bool SdlPlatform::Open(std::string& error) {
-#if defined(__linux__) && !defined(__ANDROID__)
-    if (!engine::sdl::HasDisplay()) {
-        error =
-            "there is no display to open a window on. To play without a window run "
-            "'kitefight --headless' (or 'make run ARGS=--headless').";
+bool SdlPlatform::StartVideo(std::string& error) {
+    if (_videoFailure) {
+        error = *_videoFailure;
         return false;
     }
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!engine::sdl::HasDisplay()) {
+        _videoFailure =
+            "there is no display to open a window on. To play without a window run "
+            "'kitefight --headless' (or 'make run ARGS=--headless').";
+    }
 #endif
+    if (!_videoFailure && !_window.StartVideo())
+        _videoFailure = "can't open a window: " + _window.lastError() +
+                        ". To play without a window run 'kitefight --headless'.";
+    if (!_videoFailure) return true;
+    error = *_videoFailure;
+    return false;
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    if (!StartVideo(error)) return false;
     // fontconfig reads its configuration on a worker while the window opens; the first text takes
     // its answer.
     engine::sdl::PrefetchFontFiles();
@@ -37,7 +50,8 @@ bool SdlPlatform::Open(std::string& error) {
 
 void SdlPlatform::Close() {
     DetachDevices();
-    if (_window.isOpen()) _window.Close();
+    _window.Close();
+    _videoFailure.reset();
 }
 
 void SdlPlatform::AttachDevices() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/Platform.h"
@@ -20,6 +21,10 @@ public:
     SdlPlatform();
     ~SdlPlatform() override;
 
+    // Starts the window's video system, as Open does when it has not been done: before the game's
+    // first worker thread (SdlWindow::StartVideo says why). A start that failed is not tried again
+    // by Open, which gives the same error.
+    bool StartVideo(std::string& error);
     bool Open(std::string& error) override;
     void Close() override;
     double FrameSeconds() override { return _clock.Step(); }
@@ -33,6 +38,7 @@ public:
 private:
     engine::sdl::SdlWindow _window;
     std::unique_ptr<engine::sdl::SdlDevices> _devices;
+    std::optional<std::string> _videoFailure;  // why the video system did not start
     engine::RealClock _clock;
     uint64_t _frameStart = 0;
 };

@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -24,9 +27,9 @@ struct Finished {
     std::string output;  // standard output and error together
 };
 
-// Runs the game's own executable, as a developer or CI would.
-Finished RunKitefight(const std::vector<std::string>& args, const fs::path& folder) {
-    const fs::path outputFile = folder / "output.txt";
+// Starts the game's own executable, as a developer or CI would, its standard output and error
+// together in `outputFile`. The spawn's error number when it cannot start.
+int StartKitefight(const std::vector<std::string>& args, const fs::path& outputFile, pid_t& pid) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -36,22 +39,35 @@ Finished RunKitefight(const std::vector<std::string>& args, const fs::path& fold
     std::vector<char*> argv;
     for (std::string& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
     const int spawned = posix_spawn(&pid, KF_GAME_BINARY, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
+int StatusOf(int wait) {
+    return WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
+}
+
+std::string TextOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the game's own executable to its end.
+Finished RunKitefight(const std::vector<std::string>& args, const fs::path& folder) {
+    const fs::path outputFile = folder / "output.txt";
+    pid_t pid = 0;
+    const int spawned = StartKitefight(args, outputFile, pid);
     Finished finished;
     if (spawned != 0) {
         finished.output = std::string("can't start the game: ") + std::strerror(spawned);
         return finished;
     }
     int wait = 0;
-    if (::waitpid(pid, &wait, 0) == pid)
-        finished.status =
-            WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0);
-    std::ifstream file(outputFile);
-    std::stringstream text;
-    text << file.rdbuf();
-    finished.output = text.str();
+    if (::waitpid(pid, &wait, 0) == pid) finished.status = StatusOf(wait);
+    finished.output = TextOf(outputFile);
     return finished;
 }
 
@@ -209,6 +225,107 @@ TEST_F(HeadlessPicturesTest, OnlyAScreenshotPaintsAndTheCacheDrawsTheSameFrame) 
     EXPECT_EQ(CachedPictures(), painted);
     EXPECT_EQ(Bytes(again), Bytes(shot));
 }
+
+// A game in a window hears the window's events: a quit asked of it (SDL turns the system's termination
+// signal into the same quit event as the window's close button) ends it with status 0, whether it
+// comes while the window opens or later. The devices that read those events start after the first
+// frame; a quit that came before waits for them rather than going unheard.
+TEST(WindowedRunTest, AQuitAskedOfTheGameEndsItCleanly) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display to open a window on";
+    const fs::path folder = fs::temp_directory_path() / ("kitefight-quit-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path output = folder / "output.txt";
+    pid_t pid = 0;
+    ASSERT_EQ(StartKitefight({"--data-dir", (folder / "data").string()}, output, pid), 0);
+    const auto waitFor = [&](auto done) {
+        for (int i = 0; i < 3000 && !done(); ++i) ::usleep(10000);
+        return done();
+    };
+    int wait = 0;
+    bool ended = false;
+    const auto hasEnded = [&] { return ended = ended || ::waitpid(pid, &wait, WNOHANG) == pid; };
+    // SDL hears the signal from the time the window opens.
+    const bool open =
+        waitFor([&] { return hasEnded() || TextOf(output).find("Window open") != std::string::npos; });
+    if (!ended) ::kill(pid, SIGTERM);
+    const bool heard = waitFor(hasEnded);
+    if (!heard) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &wait, 0);
+    }
+    const std::string text = TextOf(output);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ASSERT_TRUE(open) << text;
+    ASSERT_TRUE(heard) << "the game did not end on the quit\n" << text;
+    EXPECT_EQ(StatusOf(wait), 0) << text;
+}
+
+struct NoWindowCase {
+    const char* name;
+    const char* display;      // DISPLAY for the run (WAYLAND_DISPLAY unset), or none
+    const char* videoDriver;  // SDL_VIDEODRIVER for the run, or none
+    const char* says;         // a part of what the game says last
+    int errorLines;           // how many [error] lines the log has on the way
+};
+
+void PrintTo(const NoWindowCase& run, std::ostream* out) { *out << run.name; }
+
+// Sets an environment variable (or removes it) for the test's lifetime; the game started meanwhile
+// inherits it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        else
+            ::unsetenv(_name.c_str());
+    }
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+class NoWindowTest : public testing::TestWithParam<NoWindowCase> {};
+
+// A game that cannot open its window says why, logs the fault once, and ends with status 1.
+TEST_P(NoWindowTest, SaysWhyOnceAndEnds) {
+    const NoWindowCase& run = GetParam();
+    ScopedEnv display{"DISPLAY", run.display};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedEnv driver{"SDL_VIDEODRIVER", run.videoDriver};
+    const fs::path folder =
+        fs::temp_directory_path() / ("kitefight-no-window-" + std::to_string(::getpid()) + "-" + run.name);
+    fs::create_directories(folder);
+    const Finished finished = RunKitefight({"--data-dir", (folder / "data").string()}, folder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    EXPECT_EQ(finished.status, 1) << finished.output;
+    EXPECT_NE(finished.output.find(run.says), std::string::npos) << finished.output;
+    int errorLines = 0;
+    std::istringstream lines(finished.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[error]", 0) == 0) ++errorLines;
+    EXPECT_EQ(errorLines, run.errorLines) << finished.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, NoWindowTest,
+    testing::Values(NoWindowCase{"no_display", nullptr, nullptr,
+                                 "kitefight: there is no display to open a window on", 0},
+                    NoWindowCase{"a_display_that_is_not_there", ":97531", nullptr, "which shows nothing", 1},
+                    NoWindowCase{"video_that_does_not_start", ":97531", "no-such-driver",
+                                 "the video system did not start", 1}),
+    [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 // The lines an autoplay run prints about its levels.

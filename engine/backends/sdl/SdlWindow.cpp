@@ -11,6 +11,11 @@ namespace engine::sdl {
 
 namespace {
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// The variable that names the compose table X's input method reads.
+constexpr const char* kComposeVariable = "XCOMPOSEFILE";
+#endif
+
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] != '\0';
@@ -39,13 +44,33 @@ SDL_Point SdlWindow::FitToDisplay(int width, int height, int usableWidth, int us
                      std::max(180, static_cast<int>(height * scale))};
 }
 
-bool SdlWindow::Open(const WindowOptions& options) {
-    if (isOpen()) return true;
+bool SdlWindow::StartVideo() {
+    if (_videoStarted) return true;
     _lastError.clear();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+#if defined(__linux__) && !defined(__ANDROID__)
+    // As SDL's X11 video starts it opens X's input method, which reads the locale's whole compose
+    // table (thousands of lines: several milliseconds) to make text out of dead keys. The game takes
+    // no text, so unless the player named a table of their own it reads none for that moment; the
+    // variable is gone again once the video has started, so nothing started later (a browser for a
+    // link) inherits it.
+    const bool ownComposeTable = std::getenv(kComposeVariable) != nullptr;
+    if (!ownComposeTable) ::setenv(kComposeVariable, "/dev/null", 0);
+#endif
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!ownComposeTable) ::unsetenv(kComposeVariable);
+#endif
+    if (!started)
         return Fail(std::string("Cannot open a window: the video system did not start (") + SDL_GetError() +
                     ")");
     _videoStarted = true;
+    return true;
+}
+
+bool SdlWindow::Open(const WindowOptions& options) {
+    if (isOpen()) return true;
+    if (!StartVideo()) return false;
+    _lastError.clear();
 
     const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     const bool invisibleDriver = driver == "offscreen" || driver == "dummy";
@@ -77,6 +102,13 @@ bool SdlWindow::Open(const WindowOptions& options) {
         SDL_CreateWindow("kitefight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) return Fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(_window, 320, 180);
+#ifndef __EMSCRIPTEN__
+    // The game has no text field. SDL starts text input with the video on a desktop, which hands key
+    // presses to the system's input method (an IME may compose them into text and hold them back);
+    // the game reads keys, so it stops it. (A browser page keeps SDL's setting: there text input
+    // also decides which keys the page itself still gets.)
+    SDL_StopTextInput();
+#endif
 
     if (!options.software) {
         Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;

@@ -27,13 +27,20 @@ struct WindowOptions {
 
 // The game's window: resizable, titled "kitefight", high-DPI aware, drawn with an accelerated
 // renderer when there is one and SDL's software renderer otherwise. The 1920x1080 reference frame
-// is letterboxed into it.
+// is letterboxed into it. The game has no text field, so on a desktop it takes key presses with SDL's
+// text input off: no input method stands between the keys and the game.
 class SdlWindow {
 public:
     SdlWindow() = default;
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Starts SDL's video system (the display's connection), as Open does when it has not been done.
+    // On Linux it sets a variable of the environment for the moment SDL reads it (the .cpp says
+    // why), which is safe only while no other thread reads the environment: a game starts its video
+    // before its first worker. False, lastError() and the log saying why, when it does not start.
+    bool StartVideo();
 
     // Opens the window. Without a display (the video subsystem does not start, or neither
     // DISPLAY nor WAYLAND_DISPLAY is set and SDL fell back to an off-screen driver) it returns

@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/input/Pointer.h"
 #include "engine/log/Log.h"
+#include "tests/support/CaseName.h"
 
 namespace engine::sdl {
 namespace {
@@ -94,6 +95,49 @@ TEST_F(NoDisplayTest, AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11) {
     devices.HandleEvent(f11);
     InputDevices::Current().Reset();
 }
+
+// SDL starts text input with the video on a desktop; the game has no text field, so its window
+// takes keys with text input off (no input method composing them), and a window opened again after
+// one was closed does too.
+TEST_F(NoDisplayTest, TheWindowTakesKeysWithTextInputOff) {
+    WindowOptions options;
+    options.allowOffscreen = true;
+    options.software = true;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SdlWindow window;
+        if (!window.Open(options)) GTEST_SKIP() << "no off-screen window here: " << window.lastError();
+        EXPECT_FALSE(SDL_IsTextInputActive()) << "opening " << opening;
+    }
+}
+
+struct ComposeCase {
+    const char* name;
+    const char* before;  // the player's compose table, or none
+};
+
+class ComposeTableTest : public NoDisplayTest, public ::testing::WithParamInterface<ComposeCase> {};
+
+// Starting the video leaves the environment as it found it: the game's own compose setting lasts only
+// while SDL starts (nothing started later inherits it) and a player's is neither lost nor changed.
+TEST_P(ComposeTableTest, StartingTheVideoLeavesTheEnvironmentAsItWas) {
+    ScopedEnv compose{"XCOMPOSEFILE", GetParam().before};
+    SdlWindow window;
+    ASSERT_TRUE(window.StartVideo()) << window.lastError();
+    const char* after = std::getenv("XCOMPOSEFILE");
+    if (GetParam().before == nullptr)
+        EXPECT_EQ(after, nullptr) << after;
+    else
+        EXPECT_STREQ(after, GetParam().before);
+    WindowOptions options;
+    options.allowOffscreen = true;
+    options.software = true;
+    EXPECT_TRUE(window.Open(options)) << window.lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, ComposeTableTest,
+                         ::testing::Values(ComposeCase{"none_named", nullptr},
+                                           ComposeCase{"the_players_own", "my-compose-table"}),
+                         engine::testing::CaseName());
 
 }  // namespace
 }  // namespace engine::sdl
