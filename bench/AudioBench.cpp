@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/audio/AudioClip.h"
@@ -21,6 +22,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameContent.h"
+#include "game/content/sounds/Sounds.h"
 #include "game/core/GameAssets.h"
 
 namespace {
@@ -84,5 +86,23 @@ void BM_AudioManagerFrame(benchmark::State& state) {
     audio.SetOutput(nullptr);
 }
 BENCHMARK(BM_AudioManagerFrame)->ArgNames({"effects", "openal"})->ArgsProduct({{10, 50}, {0, 1}});
+
+// One stretch of the menu music as the OpenAL output refills a buffer of its stream while the track
+// plays (16384 frames, about a third of a second): the work a frame takes on when it refills.
+void BM_MusicStreamStretch(benchmark::State& state) {
+    AssetRegistry reg;
+    AudioClip* clip = kitefight::Sounds::Music(reg, "Music", kitefight::Sounds::Track::MenuTheme);
+    const std::shared_ptr<const AudioStream> stream = clip->stream();
+    std::vector<float> stretch(16384);
+    int64_t from = 0;
+    for (auto _ : state) {
+        stream->Read(from, stretch);
+        benchmark::DoNotOptimize(stretch.data());
+        from += static_cast<int64_t>(stretch.size());
+        if (from + static_cast<int64_t>(stretch.size()) > clip->samples()) from = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stretch.size()));
+}
+BENCHMARK(BM_MusicStreamStretch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
