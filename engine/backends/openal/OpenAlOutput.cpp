@@ -244,14 +244,12 @@ struct OpenAlOutput::Impl {
     // refill then reads it itself). The page has no threads: its refills always read for themselves.
     void ReadAhead(Stream& s) {
 #ifndef __EMSCRIPTEN__
-        if (!s.ahead) s.ahead = std::make_shared<Stretch>();
         Stretch& ahead = *s.ahead;
         if (ahead.state.load(std::memory_order_acquire) == Stretch::Reading) return;
         ahead.clip = s.clip;
         ahead.frames = s.frames;
         ahead.loop = s.loop;
         ahead.from = s.at;
-        StartMaker();
         {
             std::lock_guard lock(makerMutex);
             if (stretchQueue.size() >= kMaxStretchesAhead) return;
@@ -318,6 +316,11 @@ struct OpenAlOutput::Impl {
         alGenBuffers(kStreamBuffers, stream->spare.data());
         stream->floats.resize(kStreamFrames);
         stream->shorts.resize(kStreamFrames);
+#ifndef __EMSCRIPTEN__
+        // Made here, so a refill (in a frame) allocates nothing.
+        stream->ahead = std::make_shared<Stretch>();
+        StartMaker();
+#endif
         v.stream = std::move(stream);
     }
 
@@ -590,8 +593,10 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int frequency, std::str
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
+#ifndef __EMSCRIPTEN__
                                  ALC_MAX_AUXILIARY_SENDS,
                                  0,
+#endif
                                  0};
     impl->context = alcCreateContext(impl->device, attributes);
     impl->loopback = true;

@@ -10,7 +10,9 @@ namespace engine::openal {
 // Sound output on OpenAL Soft: one OpenAL source per sounding AudioSource, one buffer per clip,
 // but a streamed clip (a long track) plays from a few short buffers of its own that each update
 // refills with the clip's next stretch, wrapping to its start when it loops, so the whole clip is
-// never held; if a frame outlasts what is queued, the stream goes on from where it stopped.
+// never held. The output's worker reads the stretch after the last one queued ahead, so a refill
+// only uploads it (the browser build, without threads, reads it in the refill); if a frame outlasts
+// what is queued, the stream goes on from where it stopped.
 //
 // How a voice maps onto its source:
 // - gain: the voice's gain (source volume x its mixer groups x the listener volume, 0 when muted);
