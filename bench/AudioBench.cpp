@@ -9,6 +9,7 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlOutput.h"
 #include "engine/core/GameObject.h"
@@ -104,5 +105,49 @@ void BM_MusicStreamStretch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stretch.size()));
 }
 BENCHMARK(BM_MusicStreamStretch)->Unit(benchmark::kMicrosecond);
+
+// A frame of the menu music playing on OpenAL's loopback device, mixed as a real device would mix
+// it, so the stream's buffers are refilled as they are played (one in about 22 frames). Between
+// frames (outside the timing) the output's worker has a millisecond, as it has a whole frame in a
+// game, to read the next stretch ahead. A frame must not touch the heap, refills included.
+void BM_StreamedMusicFrame(benchmark::State& state) {
+    constexpr int kRate = 44100;
+    constexpr int kFrameSamples = kRate / 60;
+    Time::Reset();
+    World world;
+    AudioSystem audio;
+    std::string error;
+    std::unique_ptr<openal::OpenAlOutput> output = openal::OpenAlOutput::OpenLoopback(kRate, error);
+    if (!output) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    audio.SetOutput(output.get());
+    AudioClip* music = kitefight::Sounds::Music(world.assets(), "Music", kitefight::Sounds::Track::MenuTheme);
+    music->stream();  // prepared, as the worker does on the first play
+    world.scenes().Register("Music", [music](Scene& scene) {
+        auto& source = scene.CreateObject("Jukebox").AddComponent<AudioSource>();
+        source.clip = music;
+        source.loop = true;
+    });
+    world.scenes().LoadSceneNow("Music");
+    std::vector<float> mixed(static_cast<size_t>(kFrameSamples) * 2);
+    for (int i = 0; i < 60; ++i) {
+        world.Tick(1.0 / 60.0);
+        output->Render(mixed.data(), kFrameSamples);
+    }
+    const uint64_t allocationsBefore = kf_bench::AllocationCount();
+    for (auto _ : state) {
+        world.Tick(1.0 / 60.0);
+        output->Render(mixed.data(), kFrameSamples);
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+    }
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(allocationsBefore);
+    world.scenes().UnloadAll();
+    audio.SetOutput(nullptr);
+}
+BENCHMARK(BM_StreamedMusicFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
