@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlOutput.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +23,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/content/scenes/AudioRig.h"
 #include "game/content/scenes/GameContent.h"
+#include "game/content/sounds/Sounds.h"
 #include "game/core/GameAssets.h"
 
 namespace {
@@ -84,5 +87,67 @@ void BM_AudioManagerFrame(benchmark::State& state) {
     audio.SetOutput(nullptr);
 }
 BENCHMARK(BM_AudioManagerFrame)->ArgNames({"effects", "openal"})->ArgsProduct({{10, 50}, {0, 1}});
+
+// One stretch of the menu music as the OpenAL output refills a buffer of its stream while the track
+// plays (16384 frames, about a third of a second): the work a frame takes on when it refills.
+void BM_MusicStreamStretch(benchmark::State& state) {
+    AssetRegistry reg;
+    AudioClip* clip = kitefight::Sounds::Music(reg, "Music", kitefight::Sounds::Track::MenuTheme);
+    const std::shared_ptr<const AudioStream> stream = clip->stream();
+    std::vector<float> stretch(16384);
+    int64_t from = 0;
+    for (auto _ : state) {
+        stream->Read(from, stretch);
+        benchmark::DoNotOptimize(stretch.data());
+        from += static_cast<int64_t>(stretch.size());
+        if (from + static_cast<int64_t>(stretch.size()) > clip->samples()) from = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stretch.size()));
+}
+BENCHMARK(BM_MusicStreamStretch)->Unit(benchmark::kMicrosecond);
+
+// A frame of the menu music playing on OpenAL's loopback device, mixed as a real device would mix
+// it, so the stream's buffers are refilled as they are played (one in about 22 frames). Between
+// frames (outside the timing) the output's worker has a millisecond, as it has a whole frame in a
+// game, to read the next stretch ahead. A frame must not touch the heap, refills included.
+void BM_StreamedMusicFrame(benchmark::State& state) {
+    constexpr int kRate = 44100;
+    constexpr int kFrameSamples = kRate / 60;
+    Time::Reset();
+    World world;
+    AudioSystem audio;
+    std::string error;
+    std::unique_ptr<openal::OpenAlOutput> output = openal::OpenAlOutput::OpenLoopback(kRate, error);
+    if (!output) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    audio.SetOutput(output.get());
+    AudioClip* music = kitefight::Sounds::Music(world.assets(), "Music", kitefight::Sounds::Track::MenuTheme);
+    music->stream();  // prepared, as the worker does on the first play
+    world.scenes().Register("Music", [music](Scene& scene) {
+        auto& source = scene.CreateObject("Jukebox").AddComponent<AudioSource>();
+        source.clip = music;
+        source.loop = true;
+    });
+    world.scenes().LoadSceneNow("Music");
+    std::vector<float> mixed(static_cast<size_t>(kFrameSamples) * 2);
+    for (int i = 0; i < 60; ++i) {
+        world.Tick(1.0 / 60.0);
+        output->Render(mixed.data(), kFrameSamples);
+    }
+    const uint64_t allocationsBefore = kf_bench::AllocationCount();
+    for (auto _ : state) {
+        world.Tick(1.0 / 60.0);
+        output->Render(mixed.data(), kFrameSamples);
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+    }
+    state.counters["allocs/frame"] = kf_bench::AllocationsSince(allocationsBefore);
+    world.scenes().UnloadAll();
+    audio.SetOutput(nullptr);
+}
+BENCHMARK(BM_StreamedMusicFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace

@@ -14,6 +14,17 @@ template <class T>
 void Release(std::vector<T>& samples) {
     std::vector<T>().swap(samples);
 }
+
+// What a stream that could not be prepared plays.
+class SilentStream final : public AudioStream {
+public:
+    void Read(int64_t /*from*/, std::span<float> out) const override {
+        std::fill(out.begin(), out.end(), 0.f);
+    }
+};
+
+// Frames read at a time when a whole streamed clip is read.
+constexpr size_t kReadChunk = 16384;
 }  // namespace
 
 bool AudioSampleJob::TryRun() {
@@ -60,8 +71,10 @@ AudioClip& AudioClip::operator=(const AudioClip& other) {
     _frequency = other._frequency;
     _format = other._format;
     _sampleCount = other._sampleCount;
+    _streamed = other._streamed;
     _float = other._float;
     _int16 = other._int16;
+    _stream = other._stream;
     _job.reset();
     ++_version;
     return *this;
@@ -72,6 +85,8 @@ void AudioClip::Forget() {
     Release(_float);
     Release(_int16);
     _job.reset();
+    _stream.reset();
+    _streamed = false;
 }
 
 void AudioClip::SetData(int frequency, std::vector<float> samples) {
@@ -120,9 +135,41 @@ void AudioClip::SetInt16Source(int frequency, int64_t samples, Int16Source sourc
     });
 }
 
+void AudioClip::SetInt16Stream(int frequency, int64_t samples, StreamSource prepare) {
+    assert(prepare && "a stream source is a callable");
+    Forget();
+    _frequency = SaneFrequency(frequency);
+    _format = Format::Int16;
+    _sampleCount = std::max<int64_t>(samples, 0);
+    _streamed = true;
+    _job = std::make_shared<AudioSampleJob>([prepare = std::move(prepare)] {
+        return AudioSampleJob::Samples{{}, {}, prepare()};
+    });
+}
+
+int16_t AudioClip::ToInt16(float sample) {
+    return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
+
+void AudioClip::ReadStream(std::vector<int16_t>& out) const {
+    out.assign(static_cast<size_t>(_sampleCount), 0);
+    std::vector<float> chunk(std::min(kReadChunk, out.size()));
+    for (size_t at = 0; at < out.size(); at += chunk.size()) {
+        const size_t count = std::min(chunk.size(), out.size() - at);
+        const std::span<float> part(chunk.data(), count);
+        _stream->Read(static_cast<int64_t>(at), part);
+        for (size_t i = 0; i < count; ++i) out[at + i] = ToInt16(part[i]);
+    }
+}
+
 void AudioClip::MakeSamples() const {
     AudioSampleJob::Samples made = _job->Take();
     _job.reset();
+    if (_streamed) {
+        assert(made.stream && "a stream source makes a stream");
+        _stream = made.stream ? std::move(made.stream) : std::make_shared<SilentStream>();
+        return;
+    }
     const auto expected = static_cast<size_t>(_sampleCount);
     std::vector<float> floats = std::move(made.floats);
     std::vector<int16_t> shorts = std::move(made.shorts);
@@ -143,15 +190,16 @@ float AudioClip::length() const {
 
 void AudioClip::CopyAsInt16(std::vector<int16_t>& out) const {
     if (pending()) MakeSamples();
+    if (_stream && _int16.empty()) {
+        ReadStream(out);
+        return;
+    }
     out.assign(static_cast<size_t>(_sampleCount), 0);
     if (_format == Format::Int16) {
         std::copy(_int16.begin(), _int16.end(), out.begin());
         return;
     }
-    for (size_t i = 0; i < _float.size(); ++i) {
-        const float clamped = std::clamp(_float[i], -1.0f, 1.0f);
-        out[i] = static_cast<int16_t>(std::lround(clamped * 32767.0f));
-    }
+    for (size_t i = 0; i < _float.size(); ++i) out[i] = ToInt16(_float[i]);
 }
 
 void AudioClip::CopyAsFloat(std::vector<float>& out) const {
@@ -159,6 +207,15 @@ void AudioClip::CopyAsFloat(std::vector<float>& out) const {
     out.assign(static_cast<size_t>(_sampleCount), 0.0f);
     if (_format == Format::Float32) {
         std::copy(_float.begin(), _float.end(), out.begin());
+        return;
+    }
+    if (_stream && _int16.empty()) {
+        // As the 16-bit samples it is played as, a stretch at a time.
+        for (size_t at = 0; at < out.size(); at += kReadChunk) {
+            const std::span<float> part(out.data() + at, std::min(kReadChunk, out.size() - at));
+            _stream->Read(static_cast<int64_t>(at), part);
+            for (float& v : part) v = static_cast<float>(ToInt16(v)) / 32768.0f;
+        }
         return;
     }
     for (size_t i = 0; i < _int16.size(); ++i) out[i] = static_cast<float>(_int16[i]) / 32768.0f;

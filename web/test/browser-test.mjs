@@ -332,6 +332,21 @@ async function main() {
       const states = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
       check(states.every((s) => s === 'running'), `sound runs after the first touch (${states})`);
     }
+    if (sound > 0) {
+      // The level's music plays from a few queued buffers, refilled as they are played: the first one
+      // queued keeps changing while the track plays on.
+      const heads = [];
+      for (let i = 0; i < 16; i++) {
+        heads.push(await page.evaluate(() => Object.values(AL.contexts)
+          .flatMap((c) => Object.values(c.sources))
+          .filter((s) => s && s.state === 0x1012 /* AL_PLAYING */ && s.bufQueue.length > 1)
+          .map((s) => s.bufQueue[0].id)
+          .join(',')));
+        await page.waitForTimeout(100);
+      }
+      check(heads.every((h) => h !== ''), `the music plays on from its queue (${heads.join(' ')})`);
+      check(new Set(heads).size > 1, `the music's queue is refilled as it plays (${heads.join(' ')})`);
+    }
 
     const stick = await dragStickWithSecondFinger(cdp, page, SPOTS.releaseButton);
     check(!near(stick.rest, stick.held, 12), `a drag moves the stick while a second finger is down (${stick.rest} -> ${stick.held})`);

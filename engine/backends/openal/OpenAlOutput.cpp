@@ -3,14 +3,20 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +31,36 @@ namespace {
 constexpr float kHalfPi = 1.57079632679f;
 constexpr float kMinPitch = 0.01f;  // OpenAL takes no pitch of 0; a held sound is paused instead
 
+// A streamed clip plays from this many buffers of this many frames: at 44.1 kHz about 1.5 s queued
+// ahead, so a frame that takes long (a scene being built) does not run the queue dry, in 64 KiB.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamFrames = 16384;
+// Streams whose next stretch the worker may be reading at once.
+constexpr size_t kMaxStretchesAhead = 16;
+
+// Where a stream reads next.
+struct StreamCursor {
+    int64_t next = 0;    // the clip's frame
+    bool ended = false;  // a clip that does not loop has been read to its end
+};
+
+// Reads the stretch of a clip of `frames` frames from `at` into `out` (kStreamFrames floats),
+// wrapping to its start when it loops, and moves `at` past it. Returns the frames read.
+int64_t ReadStretch(const AudioStream& clip, int64_t frames, bool loop, StreamCursor& at, float* out) {
+    if (frames <= 0) at.ended = true;
+    int64_t filled = 0;
+    while (filled < kStreamFrames && !at.ended) {
+        const int64_t count = std::min<int64_t>(kStreamFrames - filled, frames - at.next);
+        clip.Read(at.next, std::span<float>(out + filled, static_cast<size_t>(count)));
+        filled += count;
+        at.next += count;
+        if (at.next < frames) continue;
+        at.next = 0;
+        if (!loop) at.ended = true;
+    }
+    return filled;
+}
+
 // OpenAL's frame is right-handed: the engine's z forward is OpenAL's -z.
 Vector3 ToAl(Vector3 v) { return Vector3{v.x, v.y, -v.z}; }
 
@@ -33,6 +69,40 @@ void SetVector(ALuint source, ALenum parameter, Vector3 v) { alSource3f(source, 
 }  // namespace
 
 struct OpenAlOutput::Impl {
+    // A streamed clip's playback: its buffers, refilled with the clip's next stretch as the source
+    // plays them, in the order they are queued.
+    // The stretch after the one last queued, read on the worker while the source plays, so a refill
+    // on the main thread only uploads it. The main thread sets what to read and hands it over
+    // (Reading); the worker reads and hands it back (Ready).
+    struct Stretch {
+        enum State { Idle, Reading, Ready };
+        std::atomic<int> state{Idle};
+        std::shared_ptr<const AudioStream> clip;
+        int64_t frames = 0;
+        bool loop = false;
+        StreamCursor from;   // where it starts
+        StreamCursor after;  // where the one after it starts
+        int64_t filled = 0;
+        std::vector<float> floats = std::vector<float>(kStreamFrames);
+    };
+    struct Stream {
+        std::shared_ptr<const AudioStream> clip;
+        int64_t frames = 0;
+        int frequency = 0;
+        bool loop = false;
+        StreamCursor at;  // where the next buffer starts
+        std::shared_ptr<Stretch> ahead;
+        struct Queued {
+            ALuint buffer = 0;
+            int64_t from = 0;  // the clip's frame the buffer starts at
+        };
+        std::array<Queued, kStreamBuffers> queue{};  // a ring, in playing order
+        int head = 0;
+        int queued = 0;
+        std::vector<ALuint> spare;  // buffers not in the queue
+        std::vector<float> floats;
+        std::vector<int16_t> shorts;
+    };
     struct Voice {
         ALuint source = 0;
         Vector3 lastPosition{};
@@ -40,6 +110,7 @@ struct OpenAlOutput::Impl {
         bool started = false;  // alSourcePlay has been called (a voice may start paused)
         bool waiting = false;  // no buffer yet: its clip's samples are still being made
         float startTime = 0.0f;
+        std::unique_ptr<Stream> stream;  // for a streamed clip
     };
     struct Buffer {
         ALuint buffer = 0;
@@ -78,6 +149,8 @@ struct OpenAlOutput::Impl {
     std::mutex makerMutex;
     std::condition_variable makerWake;
     std::deque<std::shared_ptr<AudioSampleJob>> makerQueue;
+    // Stretches of streams to read ahead; room is kept, so asking for one does not allocate.
+    std::vector<std::shared_ptr<Stretch>> stretchQueue;
     bool makerStopping = false;
     std::thread maker;
 
@@ -87,6 +160,7 @@ struct OpenAlOutput::Impl {
             {
                 std::lock_guard lock(makerMutex);
                 makerQueue.clear();
+                stretchQueue.clear();
                 makerStopping = true;
             }
             makerWake.notify_all();
@@ -100,6 +174,7 @@ struct OpenAlOutput::Impl {
         for (auto& [id, voice] : voices) {
             alSourceStop(voice.source);
             alSourcei(voice.source, AL_BUFFER, 0);
+            EndStream(voice);
             alDeleteSources(1, &voice.source);
         }
         if (!freeSources.empty())
@@ -151,7 +226,7 @@ struct OpenAlOutput::Impl {
         job->TryRun();
         return;
 #endif
-        if (!maker.joinable()) maker = std::thread([this] { Make(); });
+        StartMaker();
         {
             std::lock_guard lock(makerMutex);
             makerQueue.push_back(std::move(job));
@@ -159,21 +234,64 @@ struct OpenAlOutput::Impl {
         makerWake.notify_one();
     }
 
+    void StartMaker() {
+        if (maker.joinable()) return;
+        stretchQueue.reserve(kMaxStretchesAhead);
+        maker = std::thread([this] { Make(); });
+    }
+
+    // Asks the worker for the stream's next stretch, unless it is still at the last one asked for (the
+    // refill then reads it itself). The page has no threads: its refills always read for themselves.
+    void ReadAhead(Stream& s) {
+#ifndef __EMSCRIPTEN__
+        Stretch& ahead = *s.ahead;
+        if (ahead.state.load(std::memory_order_acquire) == Stretch::Reading) return;
+        ahead.clip = s.clip;
+        ahead.frames = s.frames;
+        ahead.loop = s.loop;
+        ahead.from = s.at;
+        {
+            std::lock_guard lock(makerMutex);
+            if (stretchQueue.size() >= kMaxStretchesAhead) return;
+            ahead.state.store(Stretch::Reading, std::memory_order_relaxed);
+            stretchQueue.push_back(s.ahead);
+        }
+        makerWake.notify_one();
+#else
+        (void)s;
+#endif
+    }
+
     void Make() {
         for (;;) {
             std::shared_ptr<AudioSampleJob> job;
+            std::shared_ptr<Stretch> stretch;
             {
                 std::unique_lock lock(makerMutex);
-                makerWake.wait(lock, [this] { return makerStopping || !makerQueue.empty(); });
+                makerWake.wait(
+                    lock, [this] { return makerStopping || !makerQueue.empty() || !stretchQueue.empty(); });
                 if (makerStopping) return;
-                job = std::move(makerQueue.front());
-                makerQueue.pop_front();
+                // A stretch is wanted within a fraction of a second; a clip's samples can wait.
+                if (!stretchQueue.empty()) {
+                    stretch = std::move(stretchQueue.front());
+                    stretchQueue.erase(stretchQueue.begin());
+                } else {
+                    job = std::move(makerQueue.front());
+                    makerQueue.pop_front();
+                }
             }
-            job->TryRun();
+            if (job) job->TryRun();
+            if (stretch) {
+                stretch->after = stretch->from;
+                stretch->filled = ReadStretch(*stretch->clip, stretch->frames, stretch->loop, stretch->after,
+                                              stretch->floats.data());
+                stretch->state.store(Stretch::Ready, std::memory_order_release);
+            }
         }
     }
 
-    // Gives the voice its clip's buffer and sets it going, once the clip's samples are made.
+    // Gives the voice its clip's buffer (or a stream's buffers) and sets it going, once the clip's
+    // samples (or its stream) are made.
     void Attach(Voice& v, const AudioVoice& voice) {
         if (!Made(*voice.clip)) {
             if (!v.waiting) MakeAhead(voice.clip->pendingJob());
@@ -181,9 +299,108 @@ struct OpenAlOutput::Impl {
             return;
         }
         v.waiting = false;
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(*voice.clip)));
+        if (voice.clip->streamed())
+            BeginStream(v, *voice.clip);
+        else
+            alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(*voice.clip)));
         Apply(v, voice);
         FollowPause(v, voice);
+    }
+
+    void BeginStream(Voice& v, const AudioClip& clip) {
+        auto stream = std::make_unique<Stream>();
+        stream->clip = clip.stream();
+        stream->frames = clip.samples();
+        stream->frequency = clip.frequency();
+        stream->spare.resize(kStreamBuffers);
+        alGenBuffers(kStreamBuffers, stream->spare.data());
+        stream->floats.resize(kStreamFrames);
+        stream->shorts.resize(kStreamFrames);
+#ifndef __EMSCRIPTEN__
+        // Made here, so a refill (in a frame) allocates nothing.
+        stream->ahead = std::make_shared<Stretch>();
+        StartMaker();
+#endif
+        v.stream = std::move(stream);
+    }
+
+    // Frees a voice's stream buffers; its source holds none of them any more.
+    static void EndStream(Voice& v) {
+        if (!v.stream) return;
+        Stream& s = *v.stream;
+        for (int i = 0; i < s.queued; ++i) s.spare.push_back(s.queue[(s.head + i) % kStreamBuffers].buffer);
+        if (!s.spare.empty()) alDeleteBuffers(static_cast<ALsizei>(s.spare.size()), s.spare.data());
+        v.stream.reset();
+    }
+
+    // Fills `buffer` with the clip's next stretch and queues it; false when a clip that does not
+    // loop has nothing left.
+    bool QueueNext(ALuint source, Stream& s, ALuint buffer) {
+        if (s.frames <= 0) s.at.ended = true;
+        if (s.at.ended) return false;
+        const int64_t from = s.at.next;
+        // The stretch read ahead, when it is the one wanted here (a seek or a change of looping
+        // since it was asked for makes it another); else it is read now.
+        Stretch* ahead = s.ahead.get();
+        const bool useAhead = ahead && ahead->state.load(std::memory_order_acquire) == Stretch::Ready &&
+                              ahead->from.next == from && ahead->loop == s.loop;
+        const float* floats = s.floats.data();
+        int64_t filled = 0;
+        if (useAhead) {
+            floats = ahead->floats.data();
+            filled = ahead->filled;
+            s.at = ahead->after;
+        } else {
+            filled = ReadStretch(*s.clip, s.frames, s.loop, s.at, s.floats.data());
+        }
+        for (int64_t i = 0; i < filled; ++i) s.shorts[static_cast<size_t>(i)] = AudioClip::ToInt16(floats[i]);
+        if (ahead && ahead->state.load(std::memory_order_acquire) == Stretch::Ready)
+            ahead->state.store(Stretch::Idle, std::memory_order_relaxed);
+        if (!s.at.ended) ReadAhead(s);
+        alBufferData(buffer, AL_FORMAT_MONO16, s.shorts.data(),
+                     static_cast<ALsizei>(filled * sizeof(int16_t)), s.frequency);
+        alSourceQueueBuffers(source, 1, &buffer);
+        s.queue[(s.head + s.queued) % kStreamBuffers] = {buffer, from};
+        ++s.queued;
+        return true;
+    }
+
+    // Starts the stream over at `seconds` (wrapped into a looping clip): the source is stopped, its
+    // queue emptied and filled anew.
+    void PrimeStream(ALuint source, Stream& s, float seconds) {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        for (; s.queued > 0; --s.queued, s.head = (s.head + 1) % kStreamBuffers)
+            s.spare.push_back(s.queue[s.head].buffer);
+        s.head = 0;
+        const int64_t frame = std::llround(std::max(seconds, 0.0f) * static_cast<double>(s.frequency));
+        s.at.ended = false;
+        if (s.frames <= 0) {
+            s.at.next = 0;
+        } else if (s.loop) {
+            s.at.next = frame % s.frames;
+        } else {
+            s.at.next = std::min(frame, s.frames);
+            s.at.ended = s.at.next >= s.frames;
+        }
+        while (!s.spare.empty() && QueueNext(source, s, s.spare.back())) s.spare.pop_back();
+    }
+
+    // Takes back the buffers the source has played and queues the clip's next stretches in them.
+    void RefillStream(Voice& v, const AudioVoice& voice) {
+        Stream& s = *v.stream;
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0 && s.queued > 0; --processed) {
+            ALuint buffer = s.queue[s.head].buffer;
+            alSourceUnqueueBuffers(v.source, 1, &buffer);
+            s.head = (s.head + 1) % kStreamBuffers;
+            --s.queued;
+            if (!QueueNext(v.source, s, buffer)) s.spare.push_back(buffer);
+        }
+        // A queue that ran dry (a frame longer than the queue) stops the source: it carries on.
+        if (v.started && !voice.paused && !suspended && s.queued > 0 && StateOf(v.source) == AL_STOPPED)
+            alSourcePlay(v.source);
     }
 
     ALuint BufferFor(const AudioClip& clip) {
@@ -247,7 +464,9 @@ struct OpenAlOutput::Impl {
         alSourcef(s, AL_MAX_GAIN, std::max(1.0f, gain));
         alSourcef(s, AL_GAIN, gain);
         alSourcef(s, AL_PITCH, std::max(voice.pitch, kMinPitch));
-        alSourcei(s, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+        // A stream loops by reading on from the clip's start; OpenAL would loop its queue.
+        alSourcei(s, AL_LOOPING, voice.loop && !v.stream ? AL_TRUE : AL_FALSE);
+        if (v.stream) v.stream->loop = voice.loop;
 
         if (voice.spatialBlend <= 0.0f) {
             alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -305,7 +524,10 @@ struct OpenAlOutput::Impl {
             return;
         }
         if (!v.started) {
-            alSourcef(v.source, AL_SEC_OFFSET, voice.time);
+            if (v.stream)
+                PrimeStream(v.source, *v.stream, voice.time);
+            else
+                alSourcef(v.source, AL_SEC_OFFSET, voice.time);
             alSourcePlay(v.source);
             v.started = true;
         } else if (StateOf(v.source) == AL_PAUSED) {
@@ -325,7 +547,13 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(std::string& error) {
         error = "OpenAL could not open the default device";
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
     impl->context = alcCreateContext(impl->device, nullptr);
+#else
+    // No effect slots are ever used, so no voice keeps room for effect sends.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    impl->context = alcCreateContext(impl->device, attributes);
+#endif
     if (!impl->FinishOpening(error)) return nullptr;
     return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(impl)));
 }
@@ -365,6 +593,10 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int frequency, std::str
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
+#ifndef __EMSCRIPTEN__
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
+#endif
                                  0};
     impl->context = alcCreateContext(impl->device, attributes);
     impl->loopback = true;
@@ -389,6 +621,7 @@ void OpenAlOutput::Start(AudioVoiceId id, const AudioVoice& voice) {
     v.hasLastPosition = false;
     v.waiting = false;
     alSourcei(v.source, AL_BUFFER, 0);
+    Impl::EndStream(v);
     m.Attach(v, voice);
 }
 
@@ -403,6 +636,7 @@ void OpenAlOutput::Update(AudioVoiceId id, const AudioVoice& voice) {
     }
     m.Apply(it->second, voice);
     m.FollowPause(it->second, voice);
+    if (it->second.stream) m.RefillStream(it->second, voice);
 }
 
 void OpenAlOutput::Seek(AudioVoiceId id, float seconds) {
@@ -411,7 +645,19 @@ void OpenAlOutput::Seek(AudioVoiceId id, float seconds) {
     // A voice still waiting for its samples starts where the model is by then.
     if (it == m.voices.end() || it->second.waiting) return;
     m.Use();
-    alSourcef(it->second.source, AL_SEC_OFFSET, std::max(seconds, 0.0f));
+    Impl::Voice& v = it->second;
+    if (!v.stream) {
+        alSourcef(v.source, AL_SEC_OFFSET, std::max(seconds, 0.0f));
+        return;
+    }
+    // A stream not yet started starts where the model is by then.
+    if (!v.started) return;
+    const ALint state = m.StateOf(v.source);
+    m.PrimeStream(v.source, *v.stream, seconds);
+    if (state == AL_PLAYING)
+        alSourcePlay(v.source);
+    else
+        v.started = false;  // held: it starts again, where the model is, when it plays on
 }
 
 void OpenAlOutput::Stop(AudioVoiceId id) {
@@ -422,6 +668,7 @@ void OpenAlOutput::Stop(AudioVoiceId id) {
     const ALuint source = it->second.source;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
+    Impl::EndStream(it->second);
     m.voices.erase(it);
     m.freeSources.push_back(source);
 }
@@ -517,6 +764,14 @@ bool OpenAlOutput::Inspect(AudioVoiceId id, SourceState& state) const {
     alGetSourcef(s, AL_MAX_DISTANCE, &state.maxDistance);
     alGetSourcef(s, AL_ROLLOFF_FACTOR, &state.rolloffFactor);
     alGetSourcef(s, AL_SEC_OFFSET, &state.offsetSeconds);
+    if (const Impl::Stream* stream = it->second.stream.get(); stream && stream->queued > 0) {
+        // Where the first queued buffer starts, and how far into it the source is.
+        ALint into = 0;
+        alGetSourcei(s, AL_SAMPLE_OFFSET, &into);
+        int64_t frame = stream->queue[stream->head].from + into;
+        if (stream->frames > 0) frame %= stream->frames;
+        state.offsetSeconds = static_cast<float>(static_cast<double>(frame) / stream->frequency);
+    }
     alGetSource3f(s, AL_POSITION, &state.position.x, &state.position.y, &state.position.z);
     alGetSource3f(s, AL_VELOCITY, &state.velocity.x, &state.velocity.y, &state.velocity.z);
     return true;

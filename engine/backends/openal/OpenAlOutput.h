@@ -7,7 +7,12 @@
 
 namespace engine::openal {
 
-// Sound output on OpenAL Soft: one OpenAL source per sounding AudioSource, one buffer per clip.
+// Sound output on OpenAL Soft: one OpenAL source per sounding AudioSource, one buffer per clip,
+// but a streamed clip (a long track) plays from a few short buffers of its own that each update
+// refills with the clip's next stretch, wrapping to its start when it loops, so the whole clip is
+// never held. The output's worker reads the stretch after the last one queued ahead, so a refill
+// only uploads it (the browser build, without threads, reads it in the refill); if a frame outlasts
+// what is queued, the stream goes on from where it stopped.
 //
 // How a voice maps onto its source:
 // - gain: the voice's gain (source volume x its mixer groups x the listener volume, 0 when muted);
@@ -21,10 +26,11 @@ namespace engine::openal {
 // - doppler: the source's velocity, measured from its movement between frames, times its doppler
 //   level;
 // - pitch, loop, play, pause, stop and the playback position follow the model.
-// A clip whose samples are still to be made (a clip with a sample source, on its first play) is
-// made on a worker thread of the output's own, so starting it never holds up a frame: its voice
+// A clip whose samples (or stream) are still to be made (a clip with a sample source, on its first
+// play) is made on a worker thread of the output's own, so starting it never holds up a frame: its voice
 // waits silently and starts, at the model's playback position, on the first update after.
-// Priority, spread, reverb and the bypass flags have no counterpart here and change nothing.
+// Priority, spread, reverb and the bypass flags have no counterpart here and change nothing (so the
+// context is made without effect sends).
 //
 // Engine coordinates are left-handed (z forward); OpenAL's are right-handed, so z is mirrored.
 class OpenAlOutput final : public AudioOutput {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -145,25 +147,49 @@ const SineTable& Sine() {
     return table;
 }
 
-// One note added into a looping track: a few harmonics under a plucked envelope; a tail that runs
-// past the end wraps to the start, so the loop is seamless.
-void Note(std::vector<float>& out, double start, double seconds, float frequency, float gain,
-          const float (&harmonics)[3], float decay) {
+// One note of a looping track: a few harmonics under a plucked envelope; a tail that runs past
+// the end wraps to the start, so the loop is seamless.
+struct NoteSpec {
+    double start;
+    double seconds;
+    float frequency;
+    float gain;
+    const float* harmonics;  // three, in the track's style
+    float decay;
+};
+
+// Adds `note`'s samples that fall on frames [from, from + out.size()) of a track of `length` frames.
+// A note is shorter than the track, so it covers each frame at most once.
+void AddNote(const NoteSpec& note, size_t length, size_t from, std::span<float> out) {
     const SineTable& sine = Sine();
-    const size_t length = out.size();
-    const size_t first = static_cast<size_t>(start * kRate);
-    const size_t count = static_cast<size_t>((seconds + 0.25) * kRate);
-    const double step = static_cast<double>(frequency) / kRate;
-    for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float attack = std::min(1.f, t / 0.008f);
-        const float release =
-            t > seconds ? std::max(0.f, 1.f - (t - static_cast<float>(seconds)) / 0.25f) : 1.f;
-        const float envelope = attack * release * std::exp(-decay * t);
-        const double phase = step * static_cast<double>(i);
-        const float value =
-            harmonics[0] * sine(phase) + harmonics[1] * sine(2.0 * phase) + harmonics[2] * sine(3.0 * phase);
-        out[(first + i) % length] += gain * envelope * value;
+    const size_t first = static_cast<size_t>(note.start * kRate) % length;
+    const size_t count = std::min(static_cast<size_t>((note.seconds + 0.25) * kRate), length);
+    const double step = static_cast<double>(note.frequency) / kRate;
+    // Locals, so the stores into `out` need not reload them.
+    const float h0 = note.harmonics[0], h1 = note.harmonics[1], h2 = note.harmonics[2];
+    const float gain = note.gain, decay = note.decay;
+    const double seconds = note.seconds;
+    const size_t to = from + out.size();
+    // The note's frames up to the end of the track, then those wrapped to its start.
+    const size_t unwrapped = std::min(count, length - first);
+    const struct {
+        size_t begin, end;  // frames of the track
+        size_t index;       // the note's frame at `begin`
+    } parts[] = {{first, first + unwrapped, 0}, {0, count - unwrapped, unwrapped}};
+    for (const auto& part : parts) {
+        const size_t begin = std::max(part.begin, from);
+        const size_t end = std::min(part.end, to);
+        for (size_t frame = begin; frame < end; ++frame) {
+            const size_t i = frame - part.begin + part.index;
+            const float t = static_cast<float>(i) / kRate;
+            const float attack = std::min(1.f, t / 0.008f);
+            const float release =
+                t > seconds ? std::max(0.f, 1.f - (t - static_cast<float>(seconds)) / 0.25f) : 1.f;
+            const float envelope = attack * release * std::exp(-decay * t);
+            const double phase = step * static_cast<double>(i);
+            const float value = h0 * sine(phase) + h1 * sine(2.0 * phase) + h2 * sine(3.0 * phase);
+            out[frame - from] += gain * envelope * value;
+        }
     }
 }
 
@@ -241,12 +267,18 @@ const Style& StyleOf(Track track) {
 
 constexpr int kBeats = 64;
 
-size_t MusicFrames(const Style& style);
+// The number of frames of a track: 64 beats.
+size_t MusicFrames(const Style& style) {
+    const double beat = 60.0 / style.bpm;
+    return static_cast<size_t>(kBeats * beat * kRate);
+}
 
-std::vector<float> Compose(Track track) {
+// The notes of a track, in the order they are added into its samples (which the sums' rounding
+// follows, so the order is part of the sound).
+std::vector<NoteSpec> Compose(Track track) {
     const Style& style = StyleOf(track);
     const double beat = 60.0 / style.bpm;
-    std::vector<float> out(MusicFrames(style), 0.f);
+    std::vector<NoteSpec> notes;
     const bool sparse = track == Track::MenuTheme;
     // Chords: two bars (8 beats) each; a bass note on every beat, a soft pad of root, third, fifth.
     for (int chord = 0; chord < 8; ++chord) {
@@ -254,12 +286,13 @@ std::vector<float> Compose(Track track) {
         for (int b = 0; b < 8; ++b) {
             const double at = (chord * 8 + b) * beat;
             const int bassStep = b % 2 == 0 ? Major(degree) - 12 : Major(degree + 4) - 12;
-            Note(out, at, beat * 0.9, Semitones(style.root, bassStep), sparse ? 0.10f : 0.13f,
-                 style.bassHarmonics, 2.5f);
+            notes.push_back({at, beat * 0.9, Semitones(style.root, bassStep), sparse ? 0.10f : 0.13f,
+                             style.bassHarmonics, 2.5f});
         }
         for (int voice = 0; voice < 3; ++voice)
-            Note(out, chord * 8 * beat, 8 * beat - 0.3, Semitones(style.root, Major(degree + 2 * voice)),
-                 0.035f, style.melodyHarmonics, 0.15f);
+            notes.push_back({chord * 8 * beat, 8 * beat - 0.3,
+                             Semitones(style.root, Major(degree + 2 * voice)), 0.035f, style.melodyHarmonics,
+                             0.15f});
     }
     // Melody: 32 notes, two beats each (a lilting style splits each into long and short).
     for (int n = 0; n < 32; ++n) {
@@ -268,39 +301,56 @@ std::vector<float> Compose(Track track) {
         const double at = n * 2 * beat;
         const float frequency = Semitones(style.root * 2.f, Pentatonic(step));
         if (style.swing && n % 2 == 1) {
-            Note(out, at, beat * 1.3, frequency, 0.16f, style.melodyHarmonics, style.melodyDecay);
-            Note(out, at + beat * 1.33, beat * 0.6, Semitones(style.root * 2.f, Pentatonic(step + 1)), 0.12f,
-                 style.melodyHarmonics, style.melodyDecay);
+            notes.push_back({at, beat * 1.3, frequency, 0.16f, style.melodyHarmonics, style.melodyDecay});
+            notes.push_back({at + beat * 1.33, beat * 0.6, Semitones(style.root * 2.f, Pentatonic(step + 1)),
+                             0.12f, style.melodyHarmonics, style.melodyDecay});
         } else if (!sparse && n % 4 == 3) {
-            Note(out, at, beat * 0.9, frequency, 0.16f, style.melodyHarmonics, style.melodyDecay);
-            Note(out, at + beat, beat * 0.9, Semitones(style.root * 2.f, Pentatonic(step + 2)), 0.14f,
-                 style.melodyHarmonics, style.melodyDecay);
+            notes.push_back({at, beat * 0.9, frequency, 0.16f, style.melodyHarmonics, style.melodyDecay});
+            notes.push_back({at + beat, beat * 0.9, Semitones(style.root * 2.f, Pentatonic(step + 2)), 0.14f,
+                             style.melodyHarmonics, style.melodyDecay});
         } else {
-            Note(out, at, beat * 1.8, frequency, 0.17f, style.melodyHarmonics, style.melodyDecay);
+            notes.push_back({at, beat * 1.8, frequency, 0.17f, style.melodyHarmonics, style.melodyDecay});
         }
     }
-    // Keep a little headroom under full scale.
-    float peak = 0.f;
-    for (float v : out) peak = std::max(peak, std::abs(v));
-    if (peak > 0.8f)
-        for (float& v : out) v *= 0.8f / peak;
-    return out;
+    return notes;
 }
 
-// The number of frames of a track: 64 beats.
-size_t MusicFrames(const Style& style) {
-    const double beat = 60.0 / style.bpm;
-    return static_cast<size_t>(kBeats * beat * kRate);
-}
+// A track made a stretch at a time: its notes, and the level that keeps a little headroom under
+// full scale, found once from the whole track. Any stretch comes out as it would from the whole.
+class MusicStream final : public engine::AudioStream {
+public:
+    explicit MusicStream(Track track) : _notes(Compose(track)), _frames(MusicFrames(StyleOf(track))) {
+        std::vector<float> chunk(kChunk);
+        for (size_t at = 0; at < _frames; at += kChunk) {
+            const std::span<float> part(chunk.data(), std::min(kChunk, _frames - at));
+            Sum(at, part);
+            for (float v : part) _peak = std::max(_peak, std::abs(v));
+        }
+    }
 
-// A track as 16-bit samples: half the memory of floats, and what the output plays anyway.
-std::vector<int16_t> SynthesiseMusic(Track track) {
-    const std::vector<float> composed = Compose(track);
-    std::vector<int16_t> out(composed.size());
-    for (size_t i = 0; i < composed.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(composed[i], -1.f, 1.f) * 32767.f));
-    return out;
-}
+    size_t frames() const { return _frames; }
+
+    void Read(int64_t from, std::span<float> out) const override {
+        const auto at = static_cast<size_t>(std::max<int64_t>(from, 0));
+        Sum(at, out);
+        if (_peak > 0.8f)
+            for (float& v : out) v *= 0.8f / _peak;
+    }
+
+private:
+    static constexpr size_t kChunk = 16384;
+
+    void Sum(size_t from, std::span<float> out) const {
+        std::fill(out.begin(), out.end(), 0.f);
+        if (from >= _frames) return;
+        const std::span<float> inside = out.first(std::min(out.size(), _frames - from));
+        for (const NoteSpec& note : _notes) AddNote(note, _frames, from, inside);
+    }
+
+    std::vector<NoteSpec> _notes;
+    size_t _frames;
+    float _peak = 0.f;
+};
 
 }  // namespace
 
@@ -323,10 +373,11 @@ engine::AudioClip* Click(engine::AssetRegistry& registry, std::string_view name)
 engine::AudioClip* Music(engine::AssetRegistry& registry, std::string_view name, Track track) {
     if (auto* existing = registry.Find<engine::AudioClip>(name)) return existing;
     auto& clip = registry.Create<engine::AudioClip>(std::string(name));
-    // Synthesised when first played: a track nobody plays (a headless run, the jukebox's others)
-    // costs neither the time nor the memory.
-    clip.SetInt16Source(kRate, static_cast<int64_t>(MusicFrames(StyleOf(track))),
-                        [track] { return SynthesiseMusic(track); });
+    // Made a stretch at a time while it plays, so no copy of the whole track is ever held; its
+    // level is found when it is first played: a track nobody plays (a headless run, the jukebox's
+    // others) costs neither the time nor the memory.
+    clip.SetInt16Stream(kRate, static_cast<int64_t>(MusicFrames(StyleOf(track))),
+                        [track] { return std::make_shared<const MusicStream>(track); });
     return &clip;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -168,6 +170,61 @@ TEST(AudioClipTest, NewDataDropsAPendingSourceAndACopyHasSamplesOfItsOwn) {
     EXPECT_EQ(copy.floatData(), std::vector<float>(4, 0.5f));
     EXPECT_EQ(original.floatData(), copy.floatData());
     EXPECT_EQ(made, 1);
+}
+
+// Frame i of a clip that sweeps past full scale both ways, so reading it checks the rounding and the
+// clamping, and a stretch read at the wrong place shows.
+class SweepStream final : public AudioStream {
+public:
+    static float At(int64_t frame) { return static_cast<float>(frame % 7) * 0.4f - 1.2f; }
+    void Read(int64_t from, std::span<float> out) const override {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = At(from + static_cast<int64_t>(i));
+    }
+};
+
+TEST(AudioClipTest, AStreamedClipIsPreparedOnceAndReadsWholeAsTheSixteenBitSamplesItPlays) {
+    // Longer than the stretches a whole read takes at a time, so their seams are read too.
+    constexpr int64_t kFrames = 40000;
+    std::vector<int16_t> expected(kFrames);
+    for (int64_t i = 0; i < kFrames; ++i)
+        expected[static_cast<size_t>(i)] = AudioClip::ToInt16(SweepStream::At(i));
+    ASSERT_EQ(expected[0], -32767) << "clamped";
+    ASSERT_EQ(expected[3], 0);
+    for (const SampleReader& reader : kSampleReaders) {
+        SCOPED_TRACE(reader.name);
+        int prepared = 0;
+        AudioClip clip;
+        clip.SetInt16Stream(8000, kFrames, [&prepared] {
+            ++prepared;
+            return std::make_shared<const SweepStream>();
+        });
+        EXPECT_TRUE(clip.streamed());
+        EXPECT_TRUE(clip.pending());
+        EXPECT_EQ(clip.format(), AudioClip::Format::Int16);
+        EXPECT_FLOAT_EQ(clip.length(), 5.f);
+        EXPECT_EQ(prepared, 0);
+        EXPECT_EQ(reader.read(clip), static_cast<size_t>(kFrames));
+        EXPECT_EQ(prepared, 1);
+        EXPECT_FALSE(clip.pending());
+        std::vector<int16_t> shorts;
+        clip.CopyAsInt16(shorts);
+        EXPECT_EQ(shorts, expected);
+        std::vector<float> floats;
+        clip.CopyAsFloat(floats);
+        ASSERT_EQ(floats.size(), expected.size());
+        for (size_t i : {size_t{0}, size_t{16383}, size_t{16384}, size_t{39999}})
+            EXPECT_FLOAT_EQ(floats[i], static_cast<float>(expected[i]) / 32768.f) << i;
+        EXPECT_EQ(clip.int16Data(), expected);
+        EXPECT_EQ(prepared, 1) << "prepared once";
+        ASSERT_NE(clip.stream(), nullptr);
+
+        const AudioClip copy = clip;
+        EXPECT_TRUE(copy.streamed());
+        EXPECT_EQ(copy.stream(), clip.stream()) << "a stream holds no samples to copy";
+        clip.SetData(8000, std::vector<int16_t>{1, 2});
+        EXPECT_FALSE(clip.streamed());
+        EXPECT_EQ(clip.stream(), nullptr);
+    }
 }
 
 }  // namespace

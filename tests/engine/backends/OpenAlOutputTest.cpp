@@ -7,6 +7,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,6 +326,161 @@ TEST_F(OpenAlOutputTest, AClipGivenOtherSamplesOfTheSameLengthSoundsTheNewOnes) 
     tone.SetData(kRate, std::vector<float>(static_cast<size_t>(tone.samples()), 0.f));
     source.Play();
     EXPECT_LT(RunAndMeasure(0.3, 0.2), 1e-3) << "not the tone the device had before";
+}
+
+// A clip's samples handed out a stretch at a time, counting the frames read, and those read off the
+// test's thread.
+class SamplesStream final : public AudioStream {
+public:
+    SamplesStream(std::vector<float> samples, std::atomic<int64_t>& read, std::atomic<int64_t>& readAhead)
+        : _samples(std::move(samples)),
+          _read(read),
+          _readAhead(readAhead),
+          _main(std::this_thread::get_id()) {}
+    void Read(int64_t from, std::span<float> out) const override {
+        std::copy_n(_samples.begin() + from, out.size(), out.begin());
+        _read += static_cast<int64_t>(out.size());
+        if (std::this_thread::get_id() != _main) _readAhead += static_cast<int64_t>(out.size());
+    }
+
+private:
+    std::vector<float> _samples;
+    std::atomic<int64_t>& _read;
+    std::atomic<int64_t>& _readAhead;
+    std::thread::id _main;
+};
+
+// Deterministic noise at half scale: any stretch read at the wrong place, or a seam, shows.
+std::vector<float> Noise(double seconds) {
+    std::vector<float> samples(static_cast<size_t>(seconds * kRate));
+    uint32_t state = 17;
+    for (float& v : samples) {
+        state = state * 1664525u + 1013904223u;
+        v = (static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.f) * 0.5f;
+    }
+    return samples;
+}
+
+class OpenAlStreamTest : public OpenAlOutputTest {
+protected:
+    // `samples` as a streamed clip, prepared (as the output's worker would) so it starts at once.
+    void Stream(AudioClip& clip, std::vector<float> samples) {
+        const auto frames = static_cast<int64_t>(samples.size());
+        clip.SetInt16Stream(kRate, frames, [this, samples = std::move(samples)] {
+            return std::make_shared<const SamplesStream>(samples, read, readAhead);
+        });
+        ASSERT_NE(clip.stream(), nullptr);
+    }
+
+    // What the device mixes over `seconds` of frames, from `source` being played. Each frame leaves
+    // the output's worker a moment, as a real frame would, to read a stream's next stretch ahead.
+    std::vector<float> Record(AudioSource& source, double seconds) {
+        const int perFrame = kRate / 60;
+        std::vector<float> out;
+        std::vector<float> block(static_cast<size_t>(perFrame) * 2);
+        source.Play();
+        for (int f = 0; f < static_cast<int>(seconds / kFrame + 0.5); ++f) {
+            world.Tick(kFrame);
+            output->Render(block.data(), perFrame);
+            out.insert(out.end(), block.begin(), block.end());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        source.Stop();
+        return out;
+    }
+
+    std::atomic<int64_t> read{0};
+    std::atomic<int64_t> readAhead{0};
+};
+
+struct StreamCase {
+    const char* name;
+    double clipSeconds;
+    bool loop;
+    double playSeconds;
+};
+
+class OpenAlStreamSoundTest : public OpenAlStreamTest, public ::testing::WithParamInterface<StreamCase> {};
+
+// The stream's buffers hold 16384 frames (about a third of a second here), four at a time.
+TEST_P(OpenAlStreamSoundTest, AStreamedClipSoundsAsTheSameClipHeldWhole) {
+    const StreamCase& c = GetParam();
+    const std::vector<float> samples = Noise(c.clipSeconds);
+    std::vector<int16_t> shorts;
+    for (float v : samples) shorts.push_back(AudioClip::ToInt16(v));
+    AudioClip whole(kRate, shorts);
+    AudioClip streamed;
+    Stream(streamed, samples);
+    AudioSource& source = Source();
+    source.loop = c.loop;
+    source.clip = &whole;
+    const std::vector<float> expected = Record(source, c.playSeconds);
+    source.clip = &streamed;
+    const std::vector<float> heard = Record(source, c.playSeconds);
+    EXPECT_GT(readAhead, 0) << "stretches after the first few are read on the output's worker";
+    ASSERT_EQ(heard.size(), expected.size());
+    double energy = 0.0;
+    size_t firstDifference = heard.size();
+    for (size_t i = 0; i < heard.size(); ++i) {
+        energy += static_cast<double>(expected[i]) * expected[i];
+        if (firstDifference == heard.size() && std::abs(heard[i] - expected[i]) > 1e-5f) firstDifference = i;
+    }
+    ASSERT_GT(std::sqrt(energy / static_cast<double>(expected.size())), 0.05);
+    EXPECT_EQ(firstDifference, heard.size())
+        << "differs from the whole clip at frame " << firstDifference / 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, OpenAlStreamSoundTest,
+                         ::testing::Values(StreamCase{"LoopShorterThanABuffer", 0.1, true, 2.0},
+                                           StreamCase{"LoopLongerThanTheQueue", 1.7, true, 4.0},
+                                           StreamCase{"OnceThenSilent", 1.0, false, 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenAlStreamTest, AStreamIsReadJustAheadOfWhereItPlaysAndSeeksWhereTold) {
+    AudioClip streamed;
+    Stream(streamed, Noise(30.0));
+    AudioSource& source = Source();
+    source.clip = &streamed;
+    source.loop = true;
+    source.Play();
+    RunAndMeasure(1.0, 1.0);
+    EXPECT_GE(read, kRate) << "what was played";
+    // A stretch the worker was late with is read again on the spot, so some may be read twice.
+    EXPECT_LE(read, 2 * (kRate + 5 * 16384)) << "and the queue ahead, never the whole clip";
+    EXPECT_NEAR(State(source).offsetSeconds, source.time(), 0.05f);
+
+    source.SetTime(20.f);
+    EXPECT_NEAR(State(source).offsetSeconds, 20.f, 0.01f);
+    EXPECT_GT(RunAndMeasure(0.3, 0.2), 0.1);
+    EXPECT_NEAR(State(source).offsetSeconds, source.time(), 0.05f);
+
+    // A seek while held is taken up where the model is when it plays on.
+    source.Pause();
+    world.Tick(kFrame);
+    source.SetTime(5.f);
+    RunAndMeasure(0.2, 0.2);
+    EXPECT_FALSE(State(source).playing);
+    source.UnPause();
+    world.Tick(kFrame);
+    EXPECT_TRUE(State(source).playing);
+    EXPECT_NEAR(State(source).offsetSeconds, source.time(), 0.05f);
+    EXPECT_NEAR(source.time(), 5.f, 0.05f);
+}
+
+TEST_F(OpenAlStreamTest, AStreamWhoseQueueRanDryCarriesOnAtTheNextUpdate) {
+    AudioClip streamed;
+    Stream(streamed, Noise(30.0));
+    AudioSource& source = Source();
+    source.clip = &streamed;
+    source.loop = true;
+    source.Play();
+    world.Tick(kFrame);
+    // Two seconds mixed without a frame: longer than the queue.
+    std::vector<float> block(static_cast<size_t>(2 * kRate) * 2);
+    output->Render(block.data(), 2 * kRate);
+    EXPECT_FALSE(State(source).playing) << "ran dry";
+    EXPECT_GT(RunAndMeasure(0.3, 0.2), 0.1);
+    EXPECT_TRUE(State(source).playing);
 }
 
 }  // namespace

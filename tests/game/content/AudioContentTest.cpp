@@ -25,7 +25,19 @@ protected:
 struct MusicCase {
     const char* name;
     const char* cue;
+    uint64_t fingerprint;  // of its 16-bit samples, as the track has always sounded
 };
+
+// FNV-1a over the samples' bytes: any changed sample changes it.
+uint64_t Fingerprint(const std::vector<int16_t>& samples) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int16_t v : samples)
+        for (int shift : {0, 8}) {
+            hash ^= (static_cast<uint16_t>(v) >> shift) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
 
 class AudioContentMusicTest : public AudioContentTest, public ::testing::WithParamInterface<MusicCase> {};
 
@@ -36,6 +48,7 @@ TEST_P(AudioContentMusicTest, IsASeamlessLoopOfHalfAMinuteAtLeast) {
     EXPECT_TRUE(clip.pending()) << "synthesised when first played";
     EXPECT_GE(clip.length(), 30.f) << "known before it is synthesised";
     EXPECT_EQ(clip.format(), engine::AudioClip::Format::Int16) << "music is kept at 16 bits";
+    EXPECT_TRUE(clip.streamed()) << "played a stretch at a time, never held whole";
     const int64_t frames = clip.samples();
     std::vector<float> s;
     clip.CopyAsFloat(s);
@@ -50,14 +63,18 @@ TEST_P(AudioContentMusicTest, IsASeamlessLoopOfHalfAMinuteAtLeast) {
     EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 0.03) << "audible";
     // The last sample leads into the first as any two neighbours do.
     EXPECT_LT(std::abs(s.back() - s.front()), 0.05f);
+    std::vector<int16_t> shorts;
+    clip.CopyAsInt16(shorts);
+    EXPECT_EQ(Fingerprint(shorts), GetParam().fingerprint) << "the same samples as ever";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, AudioContentMusicTest,
-                         ::testing::Values(MusicCase{"MenuTheme", assets::MenuThemeMusic},
-                                           MusicCase{"Gameplay", assets::GameplayMusic},
-                                           MusicCase{"SummerBreeze", assets::SummerBreezeMusic},
-                                           MusicCase{"KiteFestival", assets::KiteFestivalMusic}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, AudioContentMusicTest,
+    ::testing::Values(MusicCase{"MenuTheme", assets::MenuThemeMusic, 14112644954028336301ull},
+                      MusicCase{"Gameplay", assets::GameplayMusic, 1530799828486680817ull},
+                      MusicCase{"SummerBreeze", assets::SummerBreezeMusic, 8801430167807750810ull},
+                      MusicCase{"KiteFestival", assets::KiteFestivalMusic, 1446476980247610044ull}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Samples the synthesisers made when every clip was synthesised as the content was created: a clip
 // made on first use is the same sound.
