@@ -149,7 +149,7 @@ const SineTable& Sine() {
 
 // One note of a looping track: a few harmonics under a plucked envelope; a tail that runs past
 // the end wraps to the start, so the loop is seamless.
-struct NoteSpec {
+struct ScoredNote {
     double start;
     double seconds;
     float frequency;
@@ -160,7 +160,7 @@ struct NoteSpec {
 
 // Adds `note`'s samples that fall on frames [from, from + out.size()) of a track of `length` frames.
 // A note is shorter than the track, so it covers each frame at most once.
-void AddNote(const NoteSpec& note, size_t length, size_t from, std::span<float> out) {
+void AddNote(const ScoredNote& note, size_t length, size_t from, std::span<float> out) {
     const SineTable& sine = Sine();
     const size_t first = static_cast<size_t>(note.start * kRate) % length;
     const size_t count = std::min(static_cast<size_t>((note.seconds + 0.25) * kRate), length);
@@ -275,10 +275,10 @@ size_t MusicFrames(const Style& style) {
 
 // The notes of a track, in the order they are added into its samples (which the sums' rounding
 // follows, so the order is part of the sound).
-std::vector<NoteSpec> Compose(Track track) {
+std::vector<ScoredNote> Compose(Track track) {
     const Style& style = StyleOf(track);
     const double beat = 60.0 / style.bpm;
-    std::vector<NoteSpec> notes;
+    std::vector<ScoredNote> notes;
     const bool sparse = track == Track::MenuTheme;
     // Chords: two bars (8 beats) each; a bass note on every beat, a soft pad of root, third, fifth.
     for (int chord = 0; chord < 8; ++chord) {
@@ -344,10 +344,10 @@ private:
         std::fill(out.begin(), out.end(), 0.f);
         if (from >= _frames) return;
         const std::span<float> inside = out.first(std::min(out.size(), _frames - from));
-        for (const NoteSpec& note : _notes) AddNote(note, _frames, from, inside);
+        for (const ScoredNote& note : _notes) AddNote(note, _frames, from, inside);
     }
 
-    std::vector<NoteSpec> _notes;
+    std::vector<ScoredNote> _notes;
     size_t _frames;
     float _peak = 0.f;
 };
