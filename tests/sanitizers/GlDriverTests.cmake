@@ -5,6 +5,7 @@
 # check runs at exit, so what the driver kept can no longer be named in tests/sanitizers/lsan.supp.
 # Everything else the sanitizers check stays on.
 set_tests_properties(NoDisplayTest.AnOffscreenWindowMapsPointersAndTogglesFullScreenOnF11
+                     Renderers/SdlDrawerStillOverMovingTest.FramesWhereADialogStandsStillOverMovingKitesLookAsIfDrawnAfresh/Accelerated
                      Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window
                      Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window_thirty_frames
                      PROPERTIES ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
