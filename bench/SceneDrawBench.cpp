@@ -8,6 +8,7 @@
 #include "bench/DrawWindow.h"
 #include "engine/app/EngineServices.h"
 #include "engine/app/Random.h"
+#include "engine/backends/sdl/SdlDrawer.h"
 #include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/core/World.h"
@@ -80,8 +81,14 @@ void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
     }
     GameScene scene(SceneOf(state.range(0)), 9);
     state.SetLabel(std::string(SceneOf(state.range(0))) + " " + window->rendererName());
+    engine::sdl::SdlDrawer& drawer = *window->drawer();
+    double fromCopies = 0.0;
+    double groupsMade = 0.0;
     Measure(state, scene, [&] {
-        window->drawer()->Draw(scene.list);
+        drawer.Draw(scene.list);
+        fromCopies +=
+            static_cast<double>(drawer.lastFrame().fromStillCopy + drawer.lastFrame().fromStillGroup);
+        groupsMade += drawer.lastFrame().madeStillGroup ? 1.0 : 0.0;
         uint32_t pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, &pixel,
@@ -89,6 +96,9 @@ void BM_DrawGameScene_Accelerated_1280x720(benchmark::State& state) {
         benchmark::DoNotOptimize(pixel);
         SDL_RenderPresent(window->renderer());
     });
+    // What the drawer took from its copies of what stands still, and how often it made the group anew.
+    state.counters["kept/frame"] = benchmark::Counter(fromCopies, benchmark::Counter::kAvgIterations);
+    state.counters["regrouped/frame"] = benchmark::Counter(groupsMade, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawGameScene_Accelerated_1280x720)
     ->Arg(0)

@@ -10,6 +10,7 @@ set_tests_properties(NoDisplayTest.AnOffscreenWindowMapsPointersAndTogglesFullSc
                      Environments/ComposeTableTest.StartingTheVideoLeavesTheEnvironmentAsItWas/none_named
                      Environments/ComposeTableTest.StartingTheVideoLeavesTheEnvironmentAsItWas/the_players_own
                      Runs/NoWindowTest.SaysWhyOnceAndEnds/a_display_that_is_not_there
+                     Renderers/SdlDrawerStillOverMovingTest.FramesWhereADialogStandsStillOverMovingKitesLookAsIfDrawnAfresh/Accelerated
                      Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window
                      Runs/LaunchFirstFrameTest.TheFirstFrameComesAfterTheSpawnAndBeforeTheExit/window_thirty_frames
                      WindowedRunTest.AQuitAskedOfTheGameEndsItCleanly

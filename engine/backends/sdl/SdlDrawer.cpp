@@ -21,6 +21,9 @@ constexpr float kAlignEpsilon = 1e-3f;
 constexpr float kCoverSlack = 1.f;
 // Vertices in one fan the backdrop test looks at; the frame builder's clipped quads have fewer.
 constexpr int kMaxFanVertices = 16;
+// Filled pixels the still group must save to be worth its copy: four of a tiling rasteriser's
+// 64-pixel tiles. Below that (a button and its label) the commands are drawn as they are.
+constexpr int64_t kLeastGroupSaving = 4 * 64 * 64;
 
 bool Near(float a, float b, float epsilon = kAlignEpsilon) { return std::fabs(a - b) <= epsilon; }
 bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
@@ -116,6 +119,12 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(render
     _keys.reserve(256);
     _lastKeys.reserve(256);
     _still.keys.reserve(256);
+    _group.keys.reserve(256);
+    _group.weighed.reserve(256);
+    // What the group's texture holds is coverage-weighted colour: it is laid over the frame as is.
+    _premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     SDL_RendererInfo info;
     _softwareRenderer =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -123,16 +132,21 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : _renderer(renderer), _text(render
 
 SdlDrawer::~SdlDrawer() {
     if (_still.texture != nullptr) SDL_DestroyTexture(_still.texture);
+    DropStillGroupTextures();
     for (auto& [uid, cached] : _textures)
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
 }
 
 void SdlDrawer::ForgetDrawnPixels(bool texturesToo) {
     _still.valid = false;
+    _group.valid = false;
+    _group.keys.clear();
+    _group.weighed.clear();
     _lastKeys.clear();
     if (!texturesToo) return;
     if (_still.texture != nullptr) SDL_DestroyTexture(_still.texture);
     _still.texture = nullptr;
+    DropStillGroupTextures();
     for (auto& [uid, cached] : _textures)
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
     _textures.clear();
@@ -190,11 +204,15 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
     SDL_RenderSetClipRect(_renderer, &_clip);
     const auto& commands = list.commands();
     size_t next = 0;
+    size_t grouped = commands.size();  // the first command the still group holds
+    _stats = FrameStats{};
     if (!backdrop.found) {
         _lastKeys.clear();
     } else {
         const size_t held = PrepareStillCopy(list, backdrop, outputWidth, outputHeight);
         next = backdrop.command + std::max<size_t>(held, 1);
+        grouped = PrepareStillGroup(list, backdrop, next);
+        _stats.fromStillCopy = held;
         // The backdrop (or its copy) stops a row past where what comes later hides it for sure.
         const int bottom = _clip.y + _clip.h;
         const int coveredFrom = std::min(bottom, static_cast<int>(std::ceil(CoveredFrom(list, next))));
@@ -212,7 +230,14 @@ void SdlDrawer::Draw(const DrawList& list, const Letterbox& mapping) {
         }
         if (held == 0) DrawTriangles(list, commands[backdrop.command], 6);
     }
-    for (size_t i = next; i < commands.size(); ++i) DrawOne(list, commands[i]);
+    for (size_t i = next; i < grouped; ++i) DrawOne(list, commands[i]);
+    if (grouped < commands.size()) {
+        const SDL_Rect source{0, 0, _group.bounds.w, _group.bounds.h};
+        SDL_SetTextureColorMod(_group.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(_group.texture, 255);
+        SDL_RenderCopy(_renderer, _group.texture, &source, &_group.bounds);
+        _stats.fromStillGroup = commands.size() - grouped;
+    }
     SDL_RenderSetClipRect(_renderer, nullptr);
 
     if (_frame % kTextureIdleFrames == 0) ReleaseUnused();
@@ -371,6 +396,216 @@ size_t SdlDrawer::PrepareStillCopy(const DrawList& list, const Backdrop& backdro
     return steady;
 }
 
+size_t SdlDrawer::PrepareStillGroup(const DrawList& list, const Backdrop& backdrop, size_t next) {
+    const size_t none = list.commands().size();
+    const std::vector<uint64_t>& keys = _lastKeys;  // this frame's, from the backdrop on
+    const std::vector<uint64_t>& before = _keys;    // last frame's
+    // Something between the still copy and the group is drawn as it is, or there is nothing to
+    // lay the group over: the still copy takes in what stands still next frame.
+    const size_t direct = next - backdrop.command;
+    if (keys.size() <= direct + 1) return none;
+    const size_t most = keys.size() - direct - 1;
+    size_t steady = 0;
+    while (steady < most && steady < before.size() &&
+           keys[keys.size() - 1 - steady] == before[before.size() - 1 - steady])
+        ++steady;
+    if (steady == 0) return none;
+    const uint64_t* tail = keys.data() + keys.size() - steady;
+
+    // The group is the end of the still commands that pays best, weighed once for them: while they
+    // are all among those last weighed, the choice stands.
+    StillGroup& group = _group;
+    const bool sameOutput = SDL_RectEquals(&group.clip, &_clip) && group.mapping.scale == _mapping.scale &&
+                            group.mapping.offsetX == _mapping.offsetX &&
+                            group.mapping.offsetY == _mapping.offsetY;
+    const auto endsWith = [tail, steady](const std::vector<uint64_t>& of, size_t count) {
+        return count <= steady && count <= of.size() &&
+               std::equal(of.end() - static_cast<std::ptrdiff_t>(count), of.end(), tail + (steady - count));
+    };
+    const bool weighed = sameOutput && endsWith(group.weighed, steady);
+    const bool fits =
+        group.valid && sameOutput && endsWith(group.keys, group.keys.size()) && group.keys.size() <= steady;
+    if (fits && weighed) {
+        group.lastUse = _frame;
+        return none - group.keys.size();
+    }
+    if (weighed && !group.valid) return none;  // nothing among them pays
+    if (group.broken) return none;
+    return WeighStillGroup(list, none - steady, tail, steady);
+}
+
+size_t SdlDrawer::WeighStillGroup(const DrawList& list, size_t first, const uint64_t* keys, size_t count) {
+    StillGroup& group = _group;
+    const auto& commands = list.commands();
+    const size_t none = commands.size();
+    const bool sameOutput = SDL_RectEquals(&group.clip, &_clip) && group.mapping.scale == _mapping.scale &&
+                            group.mapping.offsetX == _mapping.offsetX &&
+                            group.mapping.offsetY == _mapping.offsetY;
+    group.weighed.assign(keys, keys + count);
+
+    // One blended copy of the group's bounds has to fill fewer pixels than its commands do one by
+    // one, by enough to repay a draw of its own; of the ends of the still commands, the one that
+    // saves the most.
+    int64_t filled = 0;
+    int64_t bestSaving = kLeastGroupSaving - 1;
+    size_t best = none;
+    SDL_Rect bounds{};
+    SDL_Rect bestBounds{};
+    for (size_t i = none; i-- > first;) {
+        int64_t pixels = 0;
+        const SDL_Rect r = BoundsOf(list, commands[i], pixels);
+        if (r.w > 0 && r.h > 0) {
+            filled += pixels;
+            if (bounds.w <= 0) {
+                bounds = r;
+            } else {
+                SDL_Rect both;
+                SDL_UnionRect(&bounds, &r, &both);
+                bounds = both;
+            }
+        }
+        const int64_t saving = filled - static_cast<int64_t>(bounds.w) * bounds.h;
+        if (bounds.w > 0 && saving > bestSaving) {
+            bestSaving = saving;
+            best = i;
+            bestBounds = bounds;
+        }
+    }
+    if (best == none) {
+        group.valid = false;
+        return none;
+    }
+    const size_t held = none - best;
+    const uint64_t* heldKeys = keys + (count - held);
+    if (group.valid && sameOutput && group.keys.size() == held &&
+        std::equal(group.keys.begin(), group.keys.end(), heldKeys)) {
+        group.lastUse = _frame;
+        return best;
+    }
+    return MakeStillGroup(list, best, bestBounds, heldKeys) ? best : none;
+}
+
+bool SdlDrawer::MakeStillGroup(const DrawList& list, size_t first, const SDL_Rect& bounds,
+                               const uint64_t* keys) {
+    StillGroup& group = _group;
+    const auto& commands = list.commands();
+    group.valid = false;
+    group.keys.assign(keys, keys + (commands.size() - first));
+    group.clip = _clip;
+    group.mapping = _mapping;
+
+    // Whatever fails here fails again: from then on such commands are drawn as they are.
+    group.broken = true;
+    if (_premultiplied == SDL_BLENDMODE_INVALID || !SDL_RenderTargetSupported(_renderer)) return false;
+    if (group.textureWidth < bounds.w || group.textureHeight < bounds.h) {
+        const int textureWidth = std::max(bounds.w, group.textureWidth);
+        const int textureHeight = std::max(bounds.h, group.textureHeight);
+        DropStillGroupTextures();
+        group.canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         textureWidth, textureHeight);
+        group.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          textureWidth, textureHeight);
+        if (group.canvas == nullptr || group.texture == nullptr ||
+            SDL_SetTextureBlendMode(group.texture, _premultiplied) != 0) {
+            DropStillGroupTextures();
+            return false;
+        }
+        group.textureWidth = textureWidth;
+        group.textureHeight = textureHeight;
+        SDL_SetTextureScaleMode(group.texture, SDL_ScaleModeNearest);
+    }
+    SDL_Texture* const target = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, group.canvas) != 0) return false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    const SDL_Rect inside{0, 0, bounds.w, bounds.h};
+    SDL_RenderSetClipRect(_renderer, &inside);
+    // Drawn as into the frame, a whole number of pixels up and to the left.
+    const Letterbox frame = _mapping;
+    _mapping.offsetX -= static_cast<float>(bounds.x);
+    _mapping.offsetY -= static_cast<float>(bounds.y);
+    for (size_t i = first; i < commands.size(); ++i) DrawOne(list, commands[i]);
+    _mapping = frame;
+    // Laid over the frame from a plain texture: a GL driver that samples a texture it also draws
+    // into may first finish everything drawn before in the frame, and then start anew.
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool copied = SDL_LockTexture(group.texture, &inside, &pixels, &pitch) == 0;
+    if (copied) {
+        copied = SDL_RenderReadPixels(_renderer, &inside, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(group.texture);
+    }
+    const bool restored = SDL_SetRenderTarget(_renderer, target) == 0;
+    SDL_RenderSetClipRect(_renderer, &_clip);
+    if (!restored || !copied) return false;
+    group.broken = false;
+    group.valid = true;
+    group.bounds = bounds;
+    group.lastUse = _frame;
+    _stats.madeStillGroup = true;
+    return true;
+}
+
+void SdlDrawer::DropStillGroupTextures() {
+    if (_group.canvas != nullptr) SDL_DestroyTexture(_group.canvas);
+    if (_group.texture != nullptr) SDL_DestroyTexture(_group.texture);
+    _group.canvas = nullptr;
+    _group.texture = nullptr;
+    _group.textureWidth = 0;
+    _group.textureHeight = 0;
+}
+
+SDL_Rect SdlDrawer::BoundsOf(const DrawList& list, const DrawCommand& command, int64_t& filled) {
+    filled = 0;
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    float area = 0.f;
+    if (command.kind == DrawCommand::Kind::Text) {
+        SDL_FRect dst{};
+        if (PlaceText(list, command, dst) == nullptr) return SDL_Rect{};
+        x0 = dst.x;
+        y0 = dst.y;
+        x1 = dst.x + dst.w;
+        y1 = dst.y + dst.h;
+        area = dst.w * dst.h;
+    } else {
+        const auto& vertices = list.vertices();
+        if (static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
+            return SDL_Rect{};
+        const uint32_t count = command.vertexCount - command.vertexCount % 3;
+        if (count == 0) return SDL_Rect{};
+        const DrawVertex* v = vertices.data() + command.firstVertex;
+        x0 = x1 = _mapping.ToSurface(v[0].position).x;
+        y0 = y1 = _mapping.ToSurface(v[0].position).y;
+        for (uint32_t i = 0; i < count; i += 3) {
+            const Vector2 a = _mapping.ToSurface(v[i].position);
+            const Vector2 b = _mapping.ToSurface(v[i + 1].position);
+            const Vector2 c = _mapping.ToSurface(v[i + 2].position);
+            area += std::fabs(Cross(a, b, c)) * 0.5f;
+            x0 = std::min({x0, a.x, b.x, c.x});
+            y0 = std::min({y0, a.y, b.y, c.y});
+            x1 = std::max({x1, a.x, b.x, c.x});
+            y1 = std::max({y1, a.y, b.y, c.y});
+        }
+    }
+    // Every pixel whose centre the shape may hold, within the frame.
+    const auto clamp = [](float value, int low, int high) {
+        return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
+    };
+    const int right = _clip.x + _clip.w;
+    const int bottom = _clip.y + _clip.h;
+    const int left = clamp(std::floor(x0), _clip.x, right);
+    const int top = clamp(std::floor(y0), _clip.y, bottom);
+    const int r = clamp(std::ceil(x1), _clip.x, right);
+    const int b = clamp(std::ceil(y1), _clip.y, bottom);
+    if (r <= left || b <= top) return SDL_Rect{};
+    // What it fills: its shapes' area, no more than its bounds within the frame.
+    const float within = static_cast<float>(r - left) * static_cast<float>(b - top);
+    filled = static_cast<int64_t>(std::min(area, within));
+    return SDL_Rect{left, top, r - left, b - top};
+}
+
 SdlDrawer::CachedTexture* SdlDrawer::Upload(const Texture& texture) {
     if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
     // An uploaded texture is not asked for its pixels again: they may have been let go (below).
@@ -432,6 +667,10 @@ void SdlDrawer::ReleaseUnused() {
         SDL_DestroyTexture(_still.texture);
         _still.texture = nullptr;
         _still.valid = false;
+    }
+    if (_group.texture != nullptr && _frame - _group.lastUse > kTextureIdleFrames) {
+        DropStillGroupTextures();
+        _group.valid = false;
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (_frame - it->second.lastUse > kTextureIdleFrames) {
@@ -575,15 +814,26 @@ void SdlDrawer::Flush(const CachedTexture* texture) {
 }
 
 void SdlDrawer::DrawText(const DrawList& list, const DrawCommand& command) {
+    SDL_FRect dst{};
+    const SdlTextCache::Entry* entry = PlaceText(list, command, dst);
+    if (entry == nullptr) return;
+    const SDL_Color color = ToSdl(command.color);
+    SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(entry->texture, color.a);
+    SDL_RenderCopyF(_renderer, entry->texture, nullptr, &dst);
+}
+
+const SdlTextCache::Entry* SdlDrawer::PlaceText(const DrawList& list, const DrawCommand& command,
+                                                SDL_FRect& dst) {
     const std::string_view text = list.TextOf(command);
     const int pixelSize = static_cast<int>(std::lround(command.fontSize * _mapping.scale));
-    if (text.empty() || pixelSize <= 0 || command.color.a8() == 0) return;
+    if (text.empty() || pixelSize <= 0 || command.color.a8() == 0) return nullptr;
     const Vector2 boxMin = _mapping.ToSurface(Vector2{command.rect.xMin(), command.rect.yMin()});
     const Vector2 boxMax = _mapping.ToSurface(Vector2{command.rect.xMax(), command.rect.yMax()});
     const int wrapWidth = static_cast<int>(std::floor(boxMax.x - boxMin.x));
     const SdlTextCache::Entry* entry =
         _text.Get(text, pixelSize, command.bold, wrapWidth, command.align, _frame);
-    if (entry == nullptr) return;
+    if (entry == nullptr) return nullptr;
 
     float x = boxMin.x;
     if (command.align == TextAlign::Center)
@@ -592,12 +842,9 @@ void SdlDrawer::DrawText(const DrawList& list, const DrawCommand& command) {
         x = boxMax.x - static_cast<float>(entry->width);
     const float y = (boxMin.y + boxMax.y - static_cast<float>(entry->height)) * 0.5f;
     // Whole pixels keep the glyphs crisp.
-    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(entry->width),
-                        static_cast<float>(entry->height)};
-    const SDL_Color color = ToSdl(command.color);
-    SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry->texture, color.a);
-    SDL_RenderCopyF(_renderer, entry->texture, nullptr, &dst);
+    dst = SDL_FRect{std::round(x), std::round(y), static_cast<float>(entry->width),
+                    static_cast<float>(entry->height)};
+    return entry;
 }
 
 }  // namespace engine::sdl

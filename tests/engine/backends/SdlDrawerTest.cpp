@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/backends/sdl/FontLocator.h"
 #include "engine/backends/sdl/SdlDrawer.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace engine::sdl {
 namespace {
@@ -477,6 +481,156 @@ TEST_F(SdlDrawerTest, ANearlyUprightTrapezoidIsDrawnAsItsShapeNotAsARectangle) {
     EXPECT_TRUE(ColorNear(Color::Black(), At(95, 48)));
     EXPECT_TRUE(ColorNear(Color::Black(), At(120, 38)));
 }
+
+// The commands that stand still over moving ones (a dialog over the kites), on the software renderer
+// and, where there is one, on the GL renderer of an off-screen window, which lays them over the frame
+// from a copy of their own.
+struct StillOverMovingCase {
+    const char* name;
+    bool accelerated;
+};
+
+class SdlDrawerStillOverMovingTest : public ::testing::TestWithParam<StillOverMovingCase> {
+protected:
+    // A third of the reference frame: no edge of the frames below falls on a pixel's centre, where
+    // a GL render target (drawn upside down) may settle the tie the other way.
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 360;
+
+    void SetUp() override {
+        if (GetParam().accelerated) {
+            WindowOptions options;
+            options.width = kWidth;
+            options.height = kHeight;
+            options.hidden = true;
+            options.vsync = false;
+            options.allowOffscreen = true;
+            if (!window.Open(options)) GTEST_SKIP() << "no off-screen window here: " << window.lastError();
+            if (!window.isAccelerated()) GTEST_SKIP() << "no accelerated renderer: " << window.rendererName();
+            renderer = window.renderer();
+        } else {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(surface, nullptr);
+            renderer = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(renderer, nullptr);
+        }
+    }
+    void TearDown() override {
+        if (surface != nullptr) {
+            if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    }
+    // The output's pixels as 0xAARRGGBB words, what was drawn last.
+    std::vector<uint32_t> Read() const {
+        int width = 0, height = 0;
+        EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &width, &height), 0) << SDL_GetError();
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+                  0)
+            << SDL_GetError();
+        for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;  // the output's own alpha is nobody's business
+        return pixels;
+    }
+    // The largest difference on any channel of any pixel.
+    static int MostApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int most = a.size() == b.size() ? 0 : 255;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFFu) -
+                                               static_cast<int>((b[i] >> shift) & 0xFFu)));
+        return most;
+    }
+
+    SdlWindow window;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// Coverage that falls off from the centre, so layers overlap with partial coverage.
+void PaintBadge(Texture& texture, Color color) {
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(texture.width()) - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(texture.height()) - 0.5f;
+            Color c = color;
+            c.a = std::clamp(1.f - 2.f * std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            texture.SetPixel(x, y, c);
+        }
+}
+
+// A drawer that keeps what stands still above what moves draws every frame as a new drawer, which
+// keeps nothing, draws it: exactly on the software renderer, and on the GL renderer up to the
+// rounding of blending the group's layers in another order.
+TEST_P(SdlDrawerStillOverMovingTest, FramesWhereADialogStandsStillOverMovingKitesLookAsIfDrawnAfresh) {
+    const bool text = !FindFontFile(false).empty();
+    Texture sky(8, 32);
+    PaintSky(sky);
+    Texture kite(16, 16);
+    PaintBadge(kite, Color::Red());
+    Texture badge(32, 32);
+    PaintBadge(badge, Color::Yellow());
+    struct Frame {
+        const char* what;
+        float kiteX;  // under the dialog, moving
+        Color panel;  // the dialog's see-through fill
+        float panelX;
+        int lost = 0;  // 1: the renderer lost its targets' pixels; 2: all its textures too
+    };
+    const Color night{0.1f, 0.13f, 0.25f, 0.94f};
+    const Color dusk{0.3f, 0.1f, 0.2f, 0.8f};
+    const Frame frames[] = {
+        {"first", 300.f, night, 400.f},
+        {"the kite moves", 420.f, night, 400.f},
+        {"the kite moves on", 540.f, night, 400.f},
+        {"the dialog changes colour", 660.f, dusk, 400.f},
+        {"the kite moves under the changed dialog", 780.f, dusk, 400.f},
+        {"the dialog moves", 900.f, dusk, 460.f},
+        {"the kite moves again", 1020.f, dusk, 460.f},
+        {"the targets are lost", 1140.f, dusk, 460.f, 1},
+        {"the kite moves after that", 1260.f, dusk, 460.f},
+        {"the device is reset", 1380.f, dusk, 460.f, 2},
+        {"the kite moves after the reset", 1500.f, dusk, 460.f},
+        {"all still", 1500.f, dusk, 460.f},
+        {"all still again", 1500.f, dusk, 460.f},
+        {"the kite moves off again", 600.f, dusk, 460.f},
+        {"and on", 700.f, dusk, 460.f},
+    };
+    SdlDrawer drawer(renderer);
+    int grouped = 0;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        if (frame.lost > 0) drawer.ForgetDrawnPixels(frame.lost == 2);
+        DrawList list;
+        list.AddRect(Rect{0.f, 0.f, 1920.f, 1080.f}, Color::White(), &sky);
+        list.AddLine(Vector2{frame.kiteX + 120.f, 470.f}, Vector2{960.f, 1080.f}, 3.f,
+                     Color{1.f, 1.f, 1.f, 0.9f});
+        list.AddRect(Rect{frame.kiteX, 350.f, 240.f, 240.f}, Color::White(), &kite);
+        list.AddRect(Rect{frame.panelX, 260.f, 980.f, 560.f}, frame.panel);
+        list.AddRect(Rect{frame.panelX + 60.f, 300.f, 400.f, 400.f}, Color::White(), &badge);
+        list.AddRect(Rect{frame.panelX + 300.f, 620.f, 360.f, 120.f}, Color{0.2f, 0.62f, 0.32f, 1.f});
+        if (text)
+            list.AddText("Level 10", Rect{frame.panelX + 40.f, 300.f, 900.f, 110.f}, 84.f, Color::White());
+        drawer.Draw(list);
+        const std::vector<uint32_t> kept = Read();
+        grouped += drawer.lastFrame().fromStillGroup > 0 ? 1 : 0;
+
+        SdlDrawer fresh(renderer);
+        fresh.Draw(list);
+        const std::vector<uint32_t> afresh = Read();
+        EXPECT_LE(MostApart(kept, afresh), GetParam().accelerated ? 2 : 0);
+    }
+    // Only a renderer that can lay a premultiplied copy over the frame keeps such a group.
+    if (GetParam().accelerated)
+        EXPECT_GE(grouped, 6);
+    else
+        EXPECT_EQ(grouped, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlDrawerStillOverMovingTest,
+                         ::testing::Values(StillOverMovingCase{"Software", false},
+                                           StillOverMovingCase{"Accelerated", true}),
+                         engine::testing::CaseName{});
 
 }  // namespace
 }  // namespace engine::sdl
