@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScopedEnv.h"
+
 extern char** environ;
 
 namespace kitefight {
@@ -272,28 +274,7 @@ struct NoWindowCase {
 
 void PrintTo(const NoWindowCase& run, std::ostream* out) { *out << run.name; }
 
-// Sets an environment variable (or removes it) for the test's lifetime; the game started meanwhile
-// inherits it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name.c_str(), _old->c_str(), 1);
-        else
-            ::unsetenv(_name.c_str());
-    }
-
-private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
+using engine::testing::ScopedEnv;
 
 class NoWindowTest : public testing::TestWithParam<NoWindowCase> {};
 

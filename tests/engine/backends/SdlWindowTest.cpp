@@ -9,31 +9,12 @@
 #include "engine/input/Pointer.h"
 #include "engine/log/Log.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine::sdl {
 namespace {
 
-// Sets an environment variable (or removes it) for the test's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name.c_str(), _old->c_str(), 1);
-        else
-            ::unsetenv(_name.c_str());
-    }
-
-private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
+using engine::testing::ScopedEnv;
 
 // Without a display the game must say so instead of showing an invisible window.
 class NoDisplayTest : public ::testing::Test {
