@@ -83,8 +83,9 @@ struct Quaternion {
     constexpr Vector3 Right() const { return *this * Vector3::Right(); }
 };
 
-// The arc between two rotations, measured once for many points along it (the steps of a rotation
-// tween): At(t) is exactly SlerpUnclamped(a, b, t), without the arc's cosine and sine each time.
+// The arc between two rotations, measured once for any number of points along it: At(t) is exactly
+// SlerpUnclamped(a, b, t), without the arc's cosine and sine each time. (A rotation tween steps along
+// a float copy of such an arc, measured the same way.)
 class QuaternionArc {
 public:
     QuaternionArc() = default;

@@ -336,6 +336,11 @@ float SdlDrawer::CoveredBandTop(const DrawList& list, const DrawCommand& command
     return top;
 }
 
+bool SdlDrawer::DrawnAsNow(const SDL_Rect& clip, const Letterbox& mapping) const {
+    return SDL_RectEquals(&clip, &_clip) && mapping.scale == _mapping.scale &&
+           mapping.offsetX == _mapping.offsetX && mapping.offsetY == _mapping.offsetY;
+}
+
 size_t SdlDrawer::PrepareStillCopy(const DrawList& list, const Backdrop& backdrop, int outputWidth,
                                    int outputHeight) {
     const auto& commands = list.commands();
@@ -347,10 +352,8 @@ size_t SdlDrawer::PrepareStillCopy(const DrawList& list, const Backdrop& backdro
     const std::vector<uint64_t>& keys = _lastKeys;  // this frame's
 
     StillCopy& copy = _still;
-    const bool sameOutput = copy.width == outputWidth && copy.height == outputHeight &&
-                            SDL_RectEquals(&copy.clip, &_clip) && copy.mapping.scale == _mapping.scale &&
-                            copy.mapping.offsetX == _mapping.offsetX &&
-                            copy.mapping.offsetY == _mapping.offsetY;
+    const bool sameOutput =
+        copy.width == outputWidth && copy.height == outputHeight && DrawnAsNow(copy.clip, copy.mapping);
     const bool held = copy.valid && sameOutput && copy.keys.size() <= keys.size() &&
                       std::equal(copy.keys.begin(), copy.keys.end(), keys.begin());
     const size_t heldCount = held ? copy.keys.size() : 0;
@@ -415,9 +418,7 @@ size_t SdlDrawer::PrepareStillGroup(const DrawList& list, const Backdrop& backdr
     // The group is the end of the still commands that pays best, weighed once for them: while they
     // are all among those last weighed, the choice stands.
     StillGroup& group = _group;
-    const bool sameOutput = SDL_RectEquals(&group.clip, &_clip) && group.mapping.scale == _mapping.scale &&
-                            group.mapping.offsetX == _mapping.offsetX &&
-                            group.mapping.offsetY == _mapping.offsetY;
+    const bool sameOutput = DrawnAsNow(group.clip, group.mapping);
     const auto endsWith = [tail, steady](const std::vector<uint64_t>& of, size_t count) {
         return count <= steady && count <= of.size() &&
                std::equal(of.end() - static_cast<std::ptrdiff_t>(count), of.end(), tail + (steady - count));
@@ -438,9 +439,7 @@ size_t SdlDrawer::WeighStillGroup(const DrawList& list, size_t first, const uint
     StillGroup& group = _group;
     const auto& commands = list.commands();
     const size_t none = commands.size();
-    const bool sameOutput = SDL_RectEquals(&group.clip, &_clip) && group.mapping.scale == _mapping.scale &&
-                            group.mapping.offsetX == _mapping.offsetX &&
-                            group.mapping.offsetY == _mapping.offsetY;
+    const bool sameOutput = DrawnAsNow(group.clip, group.mapping);
     group.weighed.assign(keys, keys + count);
 
     // One blended copy of the group's bounds has to fill fewer pixels than its commands do one by

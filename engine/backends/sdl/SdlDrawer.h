@@ -128,6 +128,8 @@ private:
     };
 
     Backdrop FindBackdrop(const DrawList& list);
+    // Whether pixels drawn with the frame `clip` and `mapping` land where this frame's would.
+    bool DrawnAsNow(const SDL_Rect& clip, const Letterbox& mapping) const;
     // How many commands from the backdrop on the still copy holds for this frame (making it anew
     // when more of them stood still since last frame); 0 when the frame is drawn without it.
     size_t PrepareStillCopy(const DrawList& list, const Backdrop& backdrop, int outputWidth,
