@@ -52,7 +52,7 @@ ScissorParts BuildScissor(engine::AssetRegistry& reg, engine::Scene& scene, cons
                                P::Panel(reg, static_cast<int>(buttonSize.x), static_cast<int>(buttonSize.y),
                                         buttonSize.y * 0.5f, kScissorFill, Color{1.f, 1.f, 1.f, 0.9f}, 4.f),
                                ui::kTopRight, {-270.f, 290.f}, buttonSize, {},
-                               P::IconPicture(reg, P::Icon::Scissor, 96), "Watch an ad: one scissor", 28.f);
+                               P::IconPicture(reg, P::Icon::Scissor, 96), "Watch an ad: one scissor", 26.f);
 
     // The scissor rests below the button; its centre is the cutting point.
     GameObject& widget = ui::Node(controls, "Scissor", ui::kTopRight, {-270.f, 480.f}, {190.f, 190.f});

@@ -83,10 +83,12 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
     }
     if (!caption.empty()) {
         // Beside an icon the caption keeps to the space right of it (the icon ends at 0.75 of the
-        // height from the left edge), so a long caption never runs under the icon.
-        const float inset = icon ? size.y * 0.75f : 0.f;
-        auto& label = Label(object, name + "Caption", std::move(caption), kCentre, {inset * 0.5f, 0.f},
-                            {size.x - inset, size.y}, captionSize, engine::Color::White(), true);
+        // height from the left edge), so a long caption never runs under the icon; either end keeps
+        // clear of the face's rounded rim, so a long one wraps before it runs into it.
+        const float rim = size.y * 0.2f;
+        const float left = icon ? size.y * 0.75f : rim;
+        auto& label = Label(object, name + "Caption", std::move(caption), kCentre, {(left - rim) * 0.5f, 0.f},
+                            {size.x - left - rim, size.y}, captionSize, engine::Color::White(), true);
         label.raycastTarget = false;
     }
     return button;
