@@ -1,6 +1,7 @@
 #include "game/content/scenes/AudioRig.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -32,6 +33,8 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameSceneSO.h"
 #include "game/core/VoidEventChannelSO.h"
+#include "game/menus/MenuFocus.h"
+#include "game/ui/DialogKeys.h"
 
 namespace kitefight {
 
@@ -50,6 +53,7 @@ namespace P = Pictures;
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
 const Color kTrack{0.f, 0.f, 0.f, 0.45f};
 const Color kFill{1.f, 0.78f, 0.25f, 1.f};
+constexpr float kRingMargin = 16.f;  // as on the menu's panels
 
 template <class T>
 T& Ensure(engine::AssetRegistry& reg, const char* name) {
@@ -202,7 +206,7 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
                             {"GameplayTrackButton", "Sky fight", assets::GameplayMusic},
                             {"SummerBreezeButton", "Summer breeze", assets::SummerBreezeMusic},
                             {"KiteFestivalButton", "Kite festival", assets::KiteFestivalMusic}};
-    float y = -170.f;
+    float y = -200.f;
     for (const Track& track : tracks) {
         AudioCueSO* cue = &reg.Get<AudioCueSO>(track.cue);
         parts.trackButtons.push_back(&ui::Button(
@@ -213,6 +217,26 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
     parts.closeButton =
         &ui::Button(*dialog, "JukeboxCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
                     ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
+    // The dialog keeps the keys while it is up, so none reaches the menu under it: the arrows move
+    // between its buttons, Enter plays the focused track, Escape closes it.
+    auto& focus = dialog->AddComponent<MenuFocus>();
+    GameObject& ring = ui::Fill(*dialog, "JukeboxFocusRing");
+    ui::Picture(ring, nullptr, palette::kFocusRing).raycastTarget = false;
+    ring.SetActive(false);
+    focus.ring = &ring;
+    focus.ringMargin = kRingMargin;
+    std::vector<engine::Button*> focusable = parts.trackButtons;
+    focusable.push_back(parts.closeButton);
+    for (engine::Button* button : focusable) {
+        const Vector2 buttonSize = button->GetComponent<engine::RectTransform>()->sizeDelta();
+        focus.buttons.push_back(button);
+        focus.ringSprites.push_back(P::FocusRing(reg, static_cast<int>(buttonSize.x + 2.f * kRingMargin),
+                                                 static_cast<int>(buttonSize.y + 2.f * kRingMargin),
+                                                 buttonSize.y * 0.5f + kRingMargin * 0.5f, kRingMargin,
+                                                 palette::kFocusRing));
+    }
+    focus.main = parts.trackButtons.front();
+    focus.back = parts.closeButton;
 
     auto& jukebox = canvas.AddComponent<Jukebox>();
     jukebox.dataController = &reg.Get<DataControllerSO>(assets::DataController);
@@ -250,6 +274,9 @@ VolumeDialogParts BuildVolumeDialog(GameObject& canvas, engine::AssetRegistry& r
     parts.closeButton =
         &ui::Button(*dialog, "VolumeCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
                     ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Done", 42.f);
+    // Enter, Space and Escape close the dialog and reach nothing under it (the menu, the pause panel).
+    auto& keys = dialog->AddComponent<DialogKeys>();
+    keys.submit = keys.cancel = parts.closeButton;
 
     auto& settings = canvas.AddComponent<VolumeSettings>();
     settings.dataController = &reg.Get<DataControllerSO>(assets::DataController);

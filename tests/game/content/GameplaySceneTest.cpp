@@ -333,5 +333,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"Release", "ReleaseButton", false, "running releasing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The sound settings opened from the pause panel keep Enter, Space and Escape while they are up: the key
+// closes them and leaves the level paused, never resumes it under the dialog.
+struct SoundDialogKeyCase {
+    const char* name;
+    engine::Key key;
+};
+
+void PrintTo(const SoundDialogKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class PauseSoundDialogKeysTest : public GameplaySceneTest,
+                                 public ::testing::WithParamInterface<SoundDialogKeyCase> {};
+
+TEST_P(PauseSoundDialogKeysTest, TheKeyClosesTheDialogAndTheLevelStaysPaused) {
+    Load();
+    FindPlayerData(world)->showTutorial = false;
+    game->StartGame();
+    for (int i = 0; i < 120 && !game->CanPause(); ++i) world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(game->CanPause());
+    game->Pause();
+    world.Tick(1.0 / 60.0);
+    Only<engine::Button>("PauseSoundButton")->onClick.Invoke();
+    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60.0);
+    std::vector<GameObject*> found;
+    scene->FindAllNamed("VolumePanel", found);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(found.front()->activeInHierarchy());
+
+    auto& keyboard = engine::InputDevices::Current().keyboard;
+    keyboard.SetKey(GetParam().key, true);
+    keyboard.SetKey(GetParam().key, false);
+    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60.0);
+    EXPECT_FALSE(found.front()->activeInHierarchy()) << "the dialog closed";
+    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the level stays paused";
+    EXPECT_TRUE(game->pausePanel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseSoundDialogKeysTest,
+                         ::testing::Values(SoundDialogKeyCase{"Enter", engine::Key::Enter},
+                                           SoundDialogKeyCase{"Space", engine::Key::Space},
+                                           SoundDialogKeyCase{"Escape", engine::Key::Escape}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kitefight

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -348,6 +349,80 @@ TEST_F(MenuSceneTest, TheRateUsInvitationTakesTheKeysWhileItIsUp) {
     EXPECT_TRUE(Active("MainMenuPanel")) << "nothing else was pressed";
 }
 
+// A dialog opened over the main menu by pointer keeps Enter, Space and Escape while it is up: none
+// reaches the menu under it (PLAY, or the question whether to leave).
+struct MenuDialogKeyCase {
+    const char* name;
+    const char* openButton;
+    const char* panel;
+    Key key;
+    bool staysUp;  // the key pressed a button of the dialog that leaves it up (a jukebox track)
+};
+
+void PrintTo(const MenuDialogKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuDialogKeysTest : public MenuSceneTest, public ::testing::WithParamInterface<MenuDialogKeyCase> {};
+
+TEST_P(MenuDialogKeysTest, TheKeyStaysWithTheDialog) {
+    const MenuDialogKeyCase& c = GetParam();
+    Load();
+    Only<engine::Button>(c.openButton)->onClick.Invoke();
+    Run(0.6);
+    ASSERT_TRUE(Active(c.panel));
+    Tap(c.key);
+    Run(0.6);
+    EXPECT_EQ(Active(c.panel), c.staysUp);
+    EXPECT_TRUE(Active("MainMenuPanel"));
+    EXPECT_FALSE(Active("KiteSelectionPanel")) << "the menu's focused button was pressed";
+    EXPECT_FALSE(Active("ExitPanel")) << "the menu's back key was pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, MenuDialogKeysTest,
+    ::testing::Values(MenuDialogKeyCase{"JukeboxEnter", "JukeboxButton", "JukeboxPanel", Key::Enter, true},
+                      MenuDialogKeyCase{"JukeboxSpace", "JukeboxButton", "JukeboxPanel", Key::Space, true},
+                      MenuDialogKeyCase{"JukeboxEscape", "JukeboxButton", "JukeboxPanel", Key::Escape, false},
+                      MenuDialogKeyCase{"SoundEnter", "MenuSoundButton", "VolumePanel", Key::Enter, false},
+                      MenuDialogKeyCase{"SoundSpace", "MenuSoundButton", "VolumePanel", Key::Space, false},
+                      MenuDialogKeyCase{"SoundEscape", "MenuSoundButton", "VolumePanel", Key::Escape, false}),
+    [](const ::testing::TestParamInfo<MenuDialogKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuSceneTest, NoTwoButtonsOfADialogOverlap) {
+    Load();
+    for (const char* open : {"JukeboxButton", "MenuSoundButton"}) {
+        Only<engine::Button>(open)->onClick.Invoke();
+        Run(0.6);
+    }
+    for (const char* dialog : {"JukeboxDialog", "VolumeDialog"}) {
+        SCOPED_TRACE(dialog);
+        std::vector<engine::Button*> buttons;
+        Object(dialog)->GetComponentsInChildren(buttons);
+        ASSERT_GE(buttons.size(), 1u);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(buttons[i]->GetComponent<engine::RectTransform>()->GetScreenRect().Overlaps(
+                    buttons[j]->GetComponent<engine::RectTransform>()->GetScreenRect()))
+                    << buttons[i]->gameObject().name << " and " << buttons[j]->gameObject().name;
+    }
+}
+
+TEST_F(MenuSceneTest, TheJukeboxTracksAreChosenWithTheArrows) {
+    Load();
+    Only<engine::Button>("JukeboxButton")->onClick.Invoke();
+    Run(0.6);
+    EXPECT_EQ(Focused(), "MusicButton");
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    EXPECT_EQ(Focused(), "SummerBreezeButton");
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    EXPECT_EQ(Focused(), "JukeboxCloseButton");
+    Tap(Key::Enter);
+    Run(0.6);
+    EXPECT_FALSE(Active("JukeboxPanel"));
+    EXPECT_EQ(Focused(), "PlayMenuButton") << "the menu has the keys again";
+}
+
 TEST_F(MenuSceneTest, ProgressOpensTheLevelButtons) {
     data->SetUnlockedLevels(1);
     Load();
@@ -430,6 +505,11 @@ TEST_F(MenuScreenshotTest, TheDialogsShowTheirFocusToo) {
     Tap(Key::Escape);
     Run(0.6);
     Check("ExitPanel");
+    Tap(Key::Escape);
+    Run(0.6);
+    Only<engine::Button>("JukeboxButton")->onClick.Invoke();
+    Run(0.6);
+    Check("JukeboxPanel");
 }
 
 }  // namespace
