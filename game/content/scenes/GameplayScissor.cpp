@@ -47,7 +47,7 @@ ScissorParts BuildScissor(engine::AssetRegistry& reg, engine::Scene& scene, cons
     GameObject& controls = *hud.gameplayUI;
 
     // The button says what it gives; it is pressable only while an ad is ready.
-    const Vector2 buttonSize{500.f, 120.f};
+    const Vector2 buttonSize{520.f, 120.f};
     parts.button = &ui::Button(controls, "ScissorButton",
                                P::Panel(reg, static_cast<int>(buttonSize.x), static_cast<int>(buttonSize.y),
                                         buttonSize.y * 0.5f, kScissorFill, Color{1.f, 1.f, 1.f, 0.9f}, 4.f),

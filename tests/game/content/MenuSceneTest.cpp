@@ -45,6 +45,7 @@
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuFocus.h"
 #include "game/menus/ReelSelectionManager.h"
+#include "tests/support/LabelsAtEveryScale.h"
 
 namespace kitefight {
 namespace {
@@ -247,8 +248,8 @@ TEST_F(MenuSceneTest, EveryItemHasAStableUniqueIdentityAndAName) {
 }
 
 // Every label is drawn inside its box, broken into lines where the box is too narrow, with any of the
-// texts it may show (every item's name under the carousels). The frame is letterboxed, so fitting the
-// reference frame is fitting at every window size.
+// texts it may show (every item's name under the carousels). The frame is letterboxed, so a box has the
+// same shape at every window size; where its text breaks into lines is checked at each size below.
 TEST_F(MenuSceneTest, EveryTextFitsItsBox) {
     if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
     Load();
@@ -279,6 +280,17 @@ TEST_F(MenuSceneTest, EveryTextFitsItsBox) {
         }
     });
     EXPECT_GT(labels, 30);
+}
+
+TEST_F(MenuSceneTest, EveryTextKeepsItsLinesAtEveryWindowSize) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    for (const auto& root : scene->roots())
+        EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*root, drawer.text()),
+                  std::vector<std::string>{});
 }
 
 TEST_F(MenuSceneTest, TheWholePathWorksWithTheKeyboardAlone) {
