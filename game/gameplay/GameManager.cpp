@@ -134,17 +134,28 @@ void GameManager::Resume() {
     pausePanel->SetActive(false);
 }
 
+// The level is left once: a second press (a double click, a click and a key) while the first one's load
+// is under way asks for nothing more, so Next never skips a level.
+bool GameManager::Leave() {
+    if (_left) return false;
+    _left = true;
+    return true;
+}
+
 void GameManager::Home() {
+    if (!Leave()) return;
     engine::Time::SetTimeScale(1.f);
     loadMainMenuChannel->RaiseEvent(mainMenuScene, true, true);
 }
 
 void GameManager::Restart() {
+    if (!Leave()) return;
     engine::Time::SetTimeScale(1.f);
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
 }
 
 void GameManager::Next() {
+    if (!Leave()) return;
     const int next = dataController->selectedLevel + 1;
     dataController->selectedLevel = next > kLastLevel ? 0 : next;
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);

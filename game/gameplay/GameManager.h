@@ -81,6 +81,7 @@ public:
     // Stops the game clock and shows the pause panel, only while CanPause().
     void Pause();
     void Resume();
+    // Home, Restart and Next leave the level: only the first of them asks for a scene.
     void Home();
     void Restart();
     // The next level, or the first after the last; not checked against the unlocked levels.
@@ -107,9 +108,11 @@ private:
     void OnObjectiveDialogClosed();
     void SendProgression(ProgressionStatus status) const;
     engine::Routine Tutorial();
+    bool Leave();
 
     enum class Phase { Objective, ClosingObjective, Playing, Ended };
     Phase _phase = Phase::Objective;
+    bool _left = false;
 };
 
 }  // namespace kitefight

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "game/gameplay/GameManager.h"
@@ -244,6 +245,43 @@ INSTANTIATE_TEST_SUITE_P(
                       WinThenNextCase{"Level5", 4, 5, 5}, WinThenNextCase{"Level6", 5, 6, 6},
                       WinThenNextCase{"Level7", 6, 7, 7}, WinThenNextCase{"Level8", 7, 8, 8},
                       WinThenNextCase{"Level9", 8, 9, 9}, WinThenNextCase{"Level10", 9, 0, 9}),
+    engine::testing::CaseName{});
+
+// A second press of the end panel's buttons (a double click, a click and Enter) while the first one's
+// scene loads asks for nothing: Next never skips a level, nor leaves for two places.
+struct LeaveTwiceCase {
+    const char* name;
+    void (GameManager::*first)();
+    void (GameManager::*second)();
+    size_t menuLoads;
+    size_t gameplayLoads;
+    int selectedAfter;
+};
+
+void PrintTo(const LeaveTwiceCase& c, std::ostream* os) { *os << c.name; }
+
+class LeaveTwiceTest : public LevelFlowTest, public ::testing::WithParamInterface<LeaveTwiceCase> {};
+
+TEST_P(LeaveTwiceTest, OnlyTheFirstPressLeaves) {
+    const LeaveTwiceCase& c = GetParam();
+    StartLevel(0, 0);
+    Win(kKites);
+    Run(1.1);
+    ASSERT_TRUE(game->gameWinPanel->activeSelf());
+    (game->*c.first)();
+    (game->*c.second)();
+    (game->*c.second)();
+    EXPECT_EQ(menuLoads.size(), c.menuLoads);
+    EXPECT_EQ(gameplayLoads.size(), c.gameplayLoads);
+    EXPECT_EQ(data->selectedLevel, c.selectedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, LeaveTwiceTest,
+    ::testing::Values(LeaveTwiceCase{"NextThrice", &GameManager::Next, &GameManager::Next, 0, 1, 1},
+                      LeaveTwiceCase{"NextThenHome", &GameManager::Next, &GameManager::Home, 0, 1, 1},
+                      LeaveTwiceCase{"RestartThenNext", &GameManager::Restart, &GameManager::Next, 0, 1, 0},
+                      LeaveTwiceCase{"HomeThenNext", &GameManager::Home, &GameManager::Next, 1, 0, 0}),
     engine::testing::CaseName{});
 
 TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
