@@ -18,7 +18,11 @@ void LevelSelectionManager::Start() {
     }
 }
 
+void LevelSelectionManager::OnEnable() { _chosen = false; }
+
 void LevelSelectionManager::LoadGameplay(int level) {
+    if (_chosen) return;
+    _chosen = true;
     engine::Log::Info("in level selection");
     dataController->selectedLevel = level;
     loadGameplayChannel->RaiseEvent(gameplayScene, true, true);

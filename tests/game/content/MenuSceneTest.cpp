@@ -435,6 +435,19 @@ TEST_F(MenuSceneTest, TheJukeboxTracksAreChosenWithTheArrows) {
     EXPECT_EQ(Focused(), "PlayMenuButton") << "the menu has the keys again";
 }
 
+TEST_F(MenuSceneTest, TheFirstLevelChosenIsTheOneThatLoads) {
+    data->SetUnlockedLevels(1);
+    Load();
+    for (int i = 0; i < 4; ++i) Tap(Key::Enter);  // on to the levels
+    ASSERT_TRUE(Active("LevelSelectionPanel"));
+    Only<engine::Button>("Level1Button")->onClick.Invoke();
+    Only<engine::Button>("Level1Button")->onClick.Invoke();
+    Only<engine::Button>("Level2Button")->onClick.Invoke();
+    EXPECT_EQ(loads, std::vector<std::string>{"Gameplay true true level 0"});
+    EXPECT_EQ(data->selectedLevel, 0) << "the level the loader was asked for";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "in level selection"), 1);
+}
+
 TEST_F(MenuSceneTest, ProgressOpensTheLevelButtons) {
     data->SetUnlockedLevels(1);
     Load();
