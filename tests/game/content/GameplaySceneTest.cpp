@@ -345,6 +345,64 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"Release", "ReleaseButton", false, "running releasing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The end panels answer the keys as their main button: Next after a win, Restart after a loss, so a
+// player without a pointer is never left on a panel. Escape has nothing to do there.
+struct EndPanelKeyCase {
+    const char* name;
+    bool won;
+    engine::Key key;
+    const char* loads;
+};
+
+void PrintTo(const EndPanelKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class EndPanelKeysTest : public GameplaySceneTest, public ::testing::WithParamInterface<EndPanelKeyCase> {
+protected:
+    void SetUp() override {
+        Load();
+        auto& reg = world.assets();
+        reg.Get<LoadEventChannelSO>(assets::LoadMenuChannel)
+            .OnLoadingRequested.Add(this, [this](GameSceneSO*, bool, bool) { loads += " menu"; });
+        reg.Get<LoadEventChannelSO>(assets::LoadGameplayChannel)
+            .OnLoadingRequested.Add(this, [this](GameSceneSO*, bool, bool) {
+                loads += " gameplay" + std::to_string(FindPlayerData(world)->selectedLevel);
+            });
+    }
+    void TearDown() override {
+        auto& reg = world.assets();
+        reg.Get<LoadEventChannelSO>(assets::LoadMenuChannel).OnLoadingRequested.Remove(this);
+        reg.Get<LoadEventChannelSO>(assets::LoadGameplayChannel).OnLoadingRequested.Remove(this);
+    }
+    std::string loads;
+};
+
+TEST_P(EndPanelKeysTest, TheKeyPressesThePanelsMainButton) {
+    FindPlayerData(world)->showTutorial = false;
+    game->StartGame();
+    for (int i = 0; i < 120 && !game->CanPause(); ++i) world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(game->CanPause());
+    if (GetParam().won)
+        game->ShowGameWinPanel();
+    else
+        game->ShowGameLosePanel();
+    world.Tick(1.0 / 60.0);
+    auto& keyboard = engine::InputDevices::Current().keyboard;
+    keyboard.SetKey(GetParam().key, true);
+    keyboard.SetKey(GetParam().key, false);
+    world.Tick(1.0 / 60.0);
+    EXPECT_EQ(loads, GetParam().loads);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f) << "nothing paused the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EndPanelKeysTest,
+    ::testing::Values(EndPanelKeyCase{"WinEnter", true, engine::Key::Enter, " gameplay1"},
+                      EndPanelKeyCase{"WinEscape", true, engine::Key::Escape, ""},
+                      EndPanelKeyCase{"LoseEnter", false, engine::Key::Enter, " gameplay0"},
+                      EndPanelKeyCase{"LoseSpace", false, engine::Key::Space, " gameplay0"},
+                      EndPanelKeyCase{"LoseEscape", false, engine::Key::Escape, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The sound settings opened from the pause panel keep Enter, Space and Escape while they are up: the key
 // closes them and leaves the level paused, never resumes it under the dialog.
 struct SoundDialogKeyCase {
