@@ -92,9 +92,10 @@ public:
     void ShowGameLosePanel();
 
     // True while the level is being played: from the objective dialog having closed (tutorial hints
-    // included) until a win or lose panel shows. The end title's second before its panel still
-    // counts, so a pause there holds the panel back.
-    bool CanPause() const { return _phase == Phase::Playing; }
+    // included) until a win or lose panel shows, or until the level is left (a focus lost during the
+    // fade out of a level left from the pause panel must not stop the clock the fade runs on). The
+    // end title's second before its panel still counts, so a pause there holds the panel back.
+    bool CanPause() const { return _phase == Phase::Playing && !_left; }
 
 protected:
     void Awake() override;

@@ -284,6 +284,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveTwiceCase{"HomeThenNext", &GameManager::Home, &GameManager::Next, 1, 0, 0}),
     engine::testing::CaseName{});
 
+// A level left from the pause panel fades out on the running clock: a pause asked for then (the window
+// losing the focus during the fade) would stop the fade, and the load, under a pause panel.
+struct LeftFromPauseCase {
+    const char* name;
+    void (GameManager::*leave)();
+};
+
+void PrintTo(const LeftFromPauseCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftFromPauseTest : public GameManagerTest, public ::testing::WithParamInterface<LeftFromPauseCase> {};
+
+TEST_P(LeftFromPauseTest, NothingPausesTheLevelAgain) {
+    StartLevel(0);
+    Play();
+    game->Pause();
+    (game->*GetParam().leave)();
+    ASSERT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(game->CanPause());
+    game->Pause();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LeftFromPauseTest,
+                         ::testing::Values(LeftFromPauseCase{"Home", &GameManager::Home},
+                                           LeftFromPauseCase{"Restart", &GameManager::Restart}),
+                         engine::testing::CaseName{});
+
 TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
     StartLevel(0);
     Play();
