@@ -269,8 +269,10 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
     // The end-of-level title banner, over the panels' dimming.
     GameObject& title = ui::Node(canvas, "GameEndTitleImage", ui::kTop, {0.f, 150.f}, {1100.f, 220.f});
     ui::Picture(title, P::TitleBanner(reg, 1100, 220, Color{0.80f, 0.15f, 0.20f, 1.f})).raycastTarget = false;
+    // The title stays on the ribbon's band, clear of its ends.
+    const float titleWidth = P::TitleBannerBandWidth(1100.f, 220.f) - 80.f;
     panels.gameEndTitleText = &ui::Label(title, "GameEndTitleText", "", ui::kCentre, {0.f, -14.f},
-                                         {900.f, 120.f}, 80.f, Color::White(), true);
+                                         {titleWidth, 120.f}, 68.f, Color::White(), true);
     title.SetActive(false);
     panels.gameEndTitleImage = &title;
     return panels;

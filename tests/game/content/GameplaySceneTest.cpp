@@ -253,6 +253,30 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
     EXPECT_GT(captions, 5);
 }
 
+// Both end titles are drawn in one line on the ribbon's band, clear of the tails at its ends.
+TEST_F(GameplaySceneTest, TheEndTitlesStayOnTheRibbonsBand) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    std::vector<GameObject*> found;
+    scene->FindAllNamed("GameEndTitleText", found);
+    ASSERT_EQ(found.size(), 1u);
+    const auto* label = found.front()->GetComponent<engine::Text>();
+    const engine::Rect banner =
+        found.front()->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->rect();
+    const float band = Pictures::TitleBannerBandWidth(banner.width, banner.height);
+    for (const char* title : {"Level Completed", "Level Failed"}) {
+        SCOPED_TRACE(title);
+        const auto* drawn =
+            drawer.text().Get(title, static_cast<int>(label->fontSize), label->bold, 0, label->alignment, 1);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LE(drawn->width, band * 0.9f) << "on the band with a margin at each end";
+        EXPECT_LE(drawn->width, label->GetComponent<engine::RectTransform>()->rect().width);
+    }
+}
+
 struct ButtonCase {
     const char* name;
     const char* object;
