@@ -169,7 +169,7 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
 
     hud.peechaTutorial = &Hint(reg, canvas, "PeechaTutorial",
                                "A peecha! Hold PULL or RELEASE to fill the bar and cut their string.",
-                               ui::kBottom, {-170.f, -110.f}, {820.f, 150.f});
+                               ui::kBottom, {-140.f, -110.f}, {820.f, 150.f});
     return hud;
 }
 
@@ -179,14 +179,14 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
                            ui::kBottomLeft, {560.f, -480.f}, {760.f, 150.f});
     hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial",
                           "Hold RELEASE (Shift) to let out string: a long string reaches far kites",
-                          ui::kBottomRight, {-620.f, -470.f}, {820.f, 150.f});
+                          ui::kBottomRight, {-510.f, -490.f}, {820.f, 150.f});
     hints.pull =
         &Hint(reg, canvas, "PullBtnTutorial", "Hold PULL (Space) to reel in: a short string swings faster",
               ui::kBottomRight, {-520.f, -560.f}, {940.f, 150.f});
     hints.last = &Hint(
         reg, canvas, "TutorialForL1",
         "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",
-        ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
+        ui::kCentre, {-100.f, -160.f}, {1000.f, 190.f});
     // The scissor tip hangs under the scissor button, clear of the fight's banner, bar and hint.
     GameObject& scissor =
         Hint(reg, canvas, "ScissorForL1", "Tip: watch an ad for a scissor, and cut a string without a fight.",

@@ -277,6 +277,24 @@ TEST_F(GameplaySceneTest, TheEndTitlesStayOnTheRibbonsBand) {
     }
 }
 
+// A hint comes up over the play: it may point at a control, but covers none of them, so each stays
+// in sight and in reach while the hint is read.
+TEST_F(GameplaySceneTest, NoHintCoversAControl) {
+    Load();
+    auto rectOf = [this](const char* name) {
+        std::vector<GameObject*> found;
+        scene->FindAllNamed(name, found);
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? engine::Rect{}
+                             : found.front()->GetComponent<engine::RectTransform>()->GetScreenRect();
+    };
+    for (const char* hint : {"JoystickTutorial", "ReleaseBtnTutorial", "PullBtnTutorial", "TutorialForL1",
+                             "ScissorForL1", "PeechaTutorial"})
+        for (const char* control :
+             {"Joystick", "ReleaseButton", "PullButton", "PauseButton", "ScissorButton"})
+            EXPECT_FALSE(rectOf(hint).Overlaps(rectOf(control))) << hint << " covers " << control;
+}
+
 struct ButtonCase {
     const char* name;
     const char* object;
