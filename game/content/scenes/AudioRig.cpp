@@ -179,15 +179,16 @@ AudioPlayer& BuildAudioPlayer(GameObject& parent, engine::AssetRegistry& reg, Ga
 }
 
 JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioPlayer& audioPlayer,
-                          Vector2 openButtonAnchor, Vector2 openButtonPosition) {
+                          Vector2 openButtonAnchor, Vector2 openButtonPosition,
+                          GameObject* openButtonParent) {
     CreateAudioAssets(reg);
     JukeboxParts parts;
     AudioPlayer* player = &audioPlayer;
     AudioCueSO* click = &reg.Get<AudioCueSO>(assets::ClickSFX);
 
-    parts.openButton =
-        &ui::Button(canvas, "JukeboxButton", ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue),
-                    openButtonAnchor, openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
+    parts.openButton = &ui::Button(openButtonParent != nullptr ? *openButtonParent : canvas, "JukeboxButton",
+                                   ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue), openButtonAnchor,
+                                   openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
 
     GameObject* dialog = nullptr;
     const Vector2 size{900.f, 820.f};
