@@ -265,6 +265,8 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
         &PanelButton(reg, loseBox, "LoseHomeButton", "Home", P::Icon::Home, kButtonOrange, {-190.f, -100.f});
     panels.loseRestart = &PanelButton(reg, loseBox, "LoseRestartButton", "Restart", P::Icon::Restart,
                                       kButtonBlue, {190.f, -100.f});
+    // Without a pointer the lose panel would hold the player for good: its main button is another try.
+    loseBox.AddComponent<DialogKeys>().submit = panels.loseRestart;
 
     // The end-of-level title banner, over the panels' dimming.
     GameObject& title = ui::Node(canvas, "GameEndTitleImage", ui::kTop, {0.f, 150.f}, {1100.f, 220.f});
