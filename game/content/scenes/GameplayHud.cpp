@@ -176,13 +176,13 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
 Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& canvas) {
     Hints hints;
     hints.joystick = &Hint(reg, canvas, "JoystickTutorial", "Drag the stick (or W A S D) to fly your kite",
-                           ui::kBottomLeft, {560.f, -480.f}, {760.f, 150.f});
+                           ui::kBottomLeft, {520.f, -480.f}, {760.f, 150.f});
     hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial",
                           "Hold RELEASE (Shift) to let out string: a long string reaches far kites",
-                          ui::kBottomRight, {-510.f, -490.f}, {820.f, 150.f});
+                          ui::kBottomRight, {-490.f, -490.f}, {820.f, 150.f});
     hints.pull =
         &Hint(reg, canvas, "PullBtnTutorial", "Hold PULL (Space) to reel in: a short string swings faster",
-              ui::kBottomRight, {-520.f, -560.f}, {940.f, 150.f});
+              ui::kBottomRight, {-520.f, -570.f}, {940.f, 150.f});
     hints.last = &Hint(
         reg, canvas, "TutorialForL1",
         "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",

@@ -16,6 +16,7 @@
 #include "engine/input/Devices.h"
 #include "engine/log/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
@@ -277,8 +278,8 @@ TEST_F(GameplaySceneTest, TheEndTitlesStayOnTheRibbonsBand) {
     }
 }
 
-// A hint comes up over the play: it may point at a control, but covers none of them, so each stays
-// in sight and in reach while the hint is read.
+// A hint comes up over the play: it may point at a control, but covers none of them, nor the
+// player's kite, so each stays in sight and in reach while the hint is read.
 TEST_F(GameplaySceneTest, NoHintCoversAControl) {
     Load();
     auto rectOf = [this](const char* name) {
@@ -288,11 +289,25 @@ TEST_F(GameplaySceneTest, NoHintCoversAControl) {
         return found.empty() ? engine::Rect{}
                              : found.front()->GetComponent<engine::RectTransform>()->GetScreenRect();
     };
+    // The player's own kite where it rests when play begins, with room for its picture.
+    std::vector<GameObject*> kites;
+    scene->FindAllNamed("Kite", kites);
+    const GameObject* kite = nullptr;
+    for (const GameObject* k : kites)
+        if (k->transform().parent() != nullptr && k->transform().parent()->gameObject().name == "PlayerPivot")
+            kite = k;
+    ASSERT_NE(kite, nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(kite->transform().position());
+    const engine::Rect kiteRect{seen.x - 50.f, seen.y - 50.f, 100.f, 100.f};
     for (const char* hint : {"JoystickTutorial", "ReleaseBtnTutorial", "PullBtnTutorial", "TutorialForL1",
-                             "ScissorForL1", "PeechaTutorial"})
+                             "ScissorForL1", "PeechaTutorial"}) {
         for (const char* control :
              {"Joystick", "ReleaseButton", "PullButton", "PauseButton", "ScissorButton"})
             EXPECT_FALSE(rectOf(hint).Overlaps(rectOf(control))) << hint << " covers " << control;
+        EXPECT_FALSE(rectOf(hint).Overlaps(kiteRect))
+            << hint << " covers the player's kite at " << seen.x << ", " << seen.y;
+    }
 }
 
 struct ButtonCase {
