@@ -135,16 +135,22 @@ void GameManager::Resume() {
 }
 
 void GameManager::Home() {
+    if (_leaving) return;
+    _leaving = true;
     engine::Time::SetTimeScale(1.f);
     loadMainMenuChannel->RaiseEvent(mainMenuScene, true, true);
 }
 
 void GameManager::Restart() {
+    if (_leaving) return;
+    _leaving = true;
     engine::Time::SetTimeScale(1.f);
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
 }
 
 void GameManager::Next() {
+    if (_leaving) return;
+    _leaving = true;
     const int next = dataController->selectedLevel + 1;
     dataController->selectedLevel = next > kLastLevel ? 0 : next;
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);

@@ -81,6 +81,8 @@ public:
     // Stops the game clock and shows the pause panel, only while CanPause().
     void Pause();
     void Resume();
+    // Home, Restart and Next leave the level: the first of them to be pressed asks for its scene, and
+    // every press after it does nothing (a double tap on Next must not skip a level).
     void Home();
     void Restart();
     // The next level, or the first after the last; not checked against the unlocked levels.
@@ -93,7 +95,7 @@ public:
     // True while the level is being played: from the objective dialog having closed (tutorial hints
     // included) until a win or lose panel shows. The end title's second before its panel still
     // counts, so a pause there holds the panel back.
-    bool CanPause() const { return _phase == Phase::Playing; }
+    bool CanPause() const { return _phase == Phase::Playing && !_leaving; }
 
 protected:
     void Awake() override;
@@ -110,6 +112,8 @@ private:
 
     enum class Phase { Objective, ClosingObjective, Playing, Ended };
     Phase _phase = Phase::Objective;
+    // Set by the first of Home, Restart and Next; the scene is on its way out.
+    bool _leaving = false;
 };
 
 }  // namespace kitefight

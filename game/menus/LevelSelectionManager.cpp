@@ -19,6 +19,8 @@ void LevelSelectionManager::Start() {
 }
 
 void LevelSelectionManager::LoadGameplay(int level) {
+    if (_levelChosen) return;
+    _levelChosen = true;
     engine::Log::Info("in level selection");
     dataController->selectedLevel = level;
     loadGameplayChannel->RaiseEvent(gameplayScene, true, true);

@@ -28,12 +28,16 @@ public:
 
     static constexpr int kLockMarkerChild = 2;
 
-    // Bound to each level button with its level number (its position in `levelBtns`).
+    // Bound to each level button with its level number (its position in `levelBtns`). The first choice
+    // is the one played: a level button pressed while that level loads changes nothing.
     void LoadGameplay(int level);
     void Back();
 
 protected:
     void Start() override;
+
+private:
+    bool _levelChosen = false;
 };
 
 }  // namespace kitefight

@@ -19,6 +19,7 @@
 #include "game/core/DataControllerSO.h"
 #include "game/core/GameAssets.h"
 #include "game/core/VoidEventChannelSO.h"
+#include "game/ui/DialogKeys.h"
 
 namespace kitefight {
 
@@ -131,6 +132,10 @@ AdServiceParts BuildAdService(GameObject& parent, engine::AssetRegistry& reg, co
                               P::Panel(reg, static_cast<int>(closeSize.x), static_cast<int>(closeSize.y),
                                        closeSize.y * 0.5f, kCloseFill, Color{1.f, 1.f, 1.f, 0.9f}, 4.f),
                               ui::kBottomRight, {-200.f, -80.f}, closeSize, {}, nullptr, "Close", 44.f);
+    // The keys are the card's while it is up: Escape or Enter close it once the reward is granted, and
+    // before that reach nothing under it (the pause panel of the level it covers, say).
+    auto& keys = card.AddComponent<DialogKeys>();
+    keys.submit = keys.cancel = parts.close;
     card.SetActive(false);
 
     HouseAdProvider& provider = *parts.provider;

@@ -32,6 +32,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameSceneSO.h"
 #include "game/core/VoidEventChannelSO.h"
+#include "game/ui/DialogKeys.h"
 
 namespace kitefight {
 
@@ -178,15 +179,16 @@ AudioPlayer& BuildAudioPlayer(GameObject& parent, engine::AssetRegistry& reg, Ga
 }
 
 JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioPlayer& audioPlayer,
-                          Vector2 openButtonAnchor, Vector2 openButtonPosition) {
+                          Vector2 openButtonAnchor, Vector2 openButtonPosition,
+                          GameObject* openButtonParent) {
     CreateAudioAssets(reg);
     JukeboxParts parts;
     AudioPlayer* player = &audioPlayer;
     AudioCueSO* click = &reg.Get<AudioCueSO>(assets::ClickSFX);
 
-    parts.openButton =
-        &ui::Button(canvas, "JukeboxButton", ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue),
-                    openButtonAnchor, openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
+    parts.openButton = &ui::Button(openButtonParent != nullptr ? *openButtonParent : canvas, "JukeboxButton",
+                                   ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue), openButtonAnchor,
+                                   openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
 
     GameObject* dialog = nullptr;
     const Vector2 size{900.f, 820.f};
@@ -202,7 +204,8 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
                             {"GameplayTrackButton", "Sky fight", assets::GameplayMusic},
                             {"SummerBreezeButton", "Summer breeze", assets::SummerBreezeMusic},
                             {"KiteFestivalButton", "Kite festival", assets::KiteFestivalMusic}};
-    float y = -170.f;
+    // Four tracks between the title and the close button, with a gap above and below each.
+    float y = -195.f;
     for (const Track& track : tracks) {
         AudioCueSO* cue = &reg.Get<AudioCueSO>(track.cue);
         parts.trackButtons.push_back(&ui::Button(
@@ -212,7 +215,7 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
     }
     parts.closeButton =
         &ui::Button(*dialog, "JukeboxCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
-                    ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
+                    ui::kBottom, {0.f, -70.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
 
     auto& jukebox = canvas.AddComponent<Jukebox>();
     jukebox.dataController = &reg.Get<DataControllerSO>(assets::DataController);
@@ -233,6 +236,8 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
         player->PlaySfx(click);
         box->HideJukeboxDialog();
     });
+    // Escape (a phone's back key) closes the dialog, not the menu page under it.
+    parts.panel->AddComponent<DialogKeys>().cancel = parts.closeButton;
     parts.dialog->SetLocalScale(engine::Vector3{0.f, 0.f, 0.f});
     parts.panel->SetActive(false);
     return parts;
@@ -264,6 +269,10 @@ VolumeDialogParts BuildVolumeDialog(GameObject& canvas, engine::AssetRegistry& r
 
     VolumeSettings* owner = &settings;
     parts.closeButton->onClick.Add(parts.closeButton, [owner] { owner->Hide(); });
+    // Its keys are its own while it is up: Enter and Escape both close it, and the pause panel under
+    // it in a level stays as it was.
+    auto& keys = parts.panel->AddComponent<DialogKeys>();
+    keys.submit = keys.cancel = parts.closeButton;
     parts.panel->SetActive(false);
     return parts;
 }

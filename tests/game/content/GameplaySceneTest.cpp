@@ -16,6 +16,7 @@
 #include "engine/input/Devices.h"
 #include "engine/log/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
@@ -251,6 +252,62 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
         }
     }
     EXPECT_GT(captions, 5);
+}
+
+// Both end titles are drawn in one line on the ribbon's band, clear of the tails at its ends.
+TEST_F(GameplaySceneTest, TheEndTitlesStayOnTheRibbonsBand) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    std::vector<GameObject*> found;
+    scene->FindAllNamed("GameEndTitleText", found);
+    ASSERT_EQ(found.size(), 1u);
+    const auto* label = found.front()->GetComponent<engine::Text>();
+    const engine::Rect banner =
+        found.front()->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->rect();
+    const float band = Pictures::TitleBannerBandWidth(banner.width, banner.height);
+    for (const char* title : {"Level Completed", "Level Failed"}) {
+        SCOPED_TRACE(title);
+        const auto* drawn =
+            drawer.text().Get(title, static_cast<int>(label->fontSize), label->bold, 0, label->alignment, 1);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LE(drawn->width, band * 0.9f) << "on the band with a margin at each end";
+        EXPECT_LE(drawn->width, label->GetComponent<engine::RectTransform>()->rect().width);
+    }
+}
+
+// A hint comes up over the play: it may point at a control, but covers none of them, nor the
+// player's kite, so each stays in sight and in reach while the hint is read.
+TEST_F(GameplaySceneTest, NoHintCoversAControl) {
+    Load();
+    auto rectOf = [this](const char* name) {
+        std::vector<GameObject*> found;
+        scene->FindAllNamed(name, found);
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? engine::Rect{}
+                             : found.front()->GetComponent<engine::RectTransform>()->GetScreenRect();
+    };
+    // The player's own kite where it rests when play begins, with room for its picture.
+    std::vector<GameObject*> kites;
+    scene->FindAllNamed("Kite", kites);
+    const GameObject* kite = nullptr;
+    for (const GameObject* k : kites)
+        if (k->transform().parent() != nullptr && k->transform().parent()->gameObject().name == "PlayerPivot")
+            kite = k;
+    ASSERT_NE(kite, nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(kite->transform().position());
+    const engine::Rect kiteRect{seen.x - 50.f, seen.y - 50.f, 100.f, 100.f};
+    for (const char* hint : {"JoystickTutorial", "ReleaseBtnTutorial", "PullBtnTutorial", "TutorialForL1",
+                             "ScissorForL1", "PeechaTutorial"}) {
+        for (const char* control :
+             {"Joystick", "ReleaseButton", "PullButton", "PauseButton", "ScissorButton"})
+            EXPECT_FALSE(rectOf(hint).Overlaps(rectOf(control))) << hint << " covers " << control;
+        EXPECT_FALSE(rectOf(hint).Overlaps(kiteRect))
+            << hint << " covers the player's kite at " << seen.x << ", " << seen.y;
+    }
 }
 
 struct ButtonCase {

@@ -44,6 +44,7 @@
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuFocus.h"
 #include "game/menus/ReelSelectionManager.h"
+#include "tests/support/CaseName.h"
 
 namespace kitefight {
 namespace {
@@ -336,6 +337,56 @@ TEST_F(MenuSceneTest, EscapeOnTheMainMenuAsksWhetherToLeave) {
     EXPECT_EQ(Focused(), "PlayMenuButton");
     EXPECT_FALSE(engine::Application::quitRequested());
 }
+
+// The sound dialogs open over whichever menu page is up; their Escape closes them and leaves the page.
+struct SoundDialogCase {
+    const char* name;
+    const char* openButton;
+    const char* panel;
+};
+
+class SoundDialogTest : public MenuSceneTest, public ::testing::WithParamInterface<SoundDialogCase> {};
+
+TEST_P(SoundDialogTest, EscapeClosesTheDialogAndNothingUnderIt) {
+    const SoundDialogCase& c = GetParam();
+    Load();
+    Only<engine::Button>(c.openButton)->onClick.Invoke();
+    Run(0.6);
+    ASSERT_TRUE(Active(c.panel));
+    Tap(Key::Escape);
+    Run(0.6);
+    EXPECT_FALSE(Active(c.panel));
+    EXPECT_FALSE(Active("ExitPanel")) << "the main page heard the Escape too";
+    EXPECT_TRUE(Active("MainMenuPanel"));
+    EXPECT_EQ(Focused(), "PlayMenuButton");
+}
+
+// Every button of the dialog stands clear of the others, so none is drawn over another's caption.
+TEST_P(SoundDialogTest, ItsButtonsDoNotOverlap) {
+    const SoundDialogCase& c = GetParam();
+    Load();
+    Only<engine::Button>(c.openButton)->onClick.Invoke();
+    Run(0.6);
+    std::vector<const engine::RectTransform*> buttons;
+    std::vector<GameObject*> pending{Object(c.panel)};
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        if (object->GetComponent<engine::Button>() != nullptr)
+            buttons.push_back(object->GetComponent<engine::RectTransform>());
+        for (const auto& child : object->children()) pending.push_back(child.get());
+    }
+    ASSERT_GE(buttons.size(), 1u);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(buttons[i]->GetScreenRect().Overlaps(buttons[j]->GetScreenRect()))
+                << buttons[i]->gameObject().name << " and " << buttons[j]->gameObject().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SoundDialogTest,
+                         ::testing::Values(SoundDialogCase{"Jukebox", "JukeboxButton", "JukeboxPanel"},
+                                           SoundDialogCase{"Sound", "MenuSoundButton", "VolumePanel"}),
+                         engine::testing::CaseName{});
 
 TEST_F(MenuSceneTest, TheRateUsInvitationTakesTheKeysWhileItIsUp) {
     Load(true);

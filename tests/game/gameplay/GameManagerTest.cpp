@@ -281,6 +281,43 @@ TEST_F(GameManagerTest, NextLeavesThePausedClockAlone) {
     EXPECT_EQ(gameplayLoads.at(0).timeScaleAtRequest, 0.f);
 }
 
+// Home, Restart and Next share one way out: whatever is pressed after the first (a double tap, or a
+// second button during the fade) asks for nothing more and changes no level.
+struct LeaveTwiceCase {
+    const char* name;
+    void (GameManager::*first)();
+    void (GameManager::*second)();
+    size_t menuLoads;
+    int selectedLevel;
+};
+
+class LeaveTwiceTest : public LevelFlowTest, public ::testing::WithParamInterface<LeaveTwiceCase> {};
+
+TEST_P(LeaveTwiceTest, OnlyTheFirstWayOutIsTaken) {
+    const LeaveTwiceCase& c = GetParam();
+    StartLevel(3, 5);
+    Win(kKites);
+    Run(1.1);
+    ASSERT_TRUE(game->gameWinPanel->activeSelf());
+    (game->*c.first)();
+    Run(0.1);
+    (game->*c.second)();
+    (game->*c.second)();
+    EXPECT_EQ(menuLoads.size() + gameplayLoads.size(), 1u);
+    EXPECT_EQ(menuLoads.size(), c.menuLoads);
+    EXPECT_EQ(data->selectedLevel, c.selectedLevel);
+    EXPECT_EQ(data->UnlockedLevels(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, LeaveTwiceTest,
+    ::testing::Values(LeaveTwiceCase{"NextThrice", &GameManager::Next, &GameManager::Next, 0, 4},
+                      LeaveTwiceCase{"NextThenHome", &GameManager::Next, &GameManager::Home, 0, 4},
+                      LeaveTwiceCase{"RestartThenNext", &GameManager::Restart, &GameManager::Next, 0, 3},
+                      LeaveTwiceCase{"HomeThenNext", &GameManager::Home, &GameManager::Next, 1, 3},
+                      LeaveTwiceCase{"HomeThenRestart", &GameManager::Home, &GameManager::Restart, 1, 3}),
+    engine::testing::CaseName{});
+
 // The clock and the input reader live across scenes: a level left paused, or with the stick live,
 // must not hand either on to the next.
 TEST_F(GameManagerTest, ALevelStartsWithTheClockRunningAndGameplayInputOff) {
@@ -333,6 +370,7 @@ public:
     void WinLevel() { Win(kKites); }
     void LoseFight() { loseChannel->RaiseEvent(); }
     void Wait(double seconds) { Run(seconds); }
+    void Leave() { game->Home(); }
 };
 
 TEST_P(PauseRuleTest, TheGamePausesOnlyWhileTheLevelIsPlayed) {
@@ -366,6 +404,12 @@ INSTANTIATE_TEST_SUITE_P(Phases, PauseRuleTest,
                                                          t.CloseDialog(0.6);
                                                          t.WinLevel();
                                                          t.Wait(1.1);
+                                                     },
+                                                     false},
+                                           PauseCase{"WhileLeavingForHome",
+                                                     [](PauseRuleTest& t) {
+                                                         t.CloseDialog(0.6);
+                                                         t.Leave();
                                                      },
                                                      false},
                                            PauseCase{"UnderTheLosePanel",
