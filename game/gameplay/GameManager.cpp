@@ -109,12 +109,20 @@ void GameManager::ShowGameWinPanel() {
     inputReader->DisableAllInput();
     SendProgression(ProgressionStatus::Complete);
     gameWinPanel->SetActive(true);
+    KeepWin();
+}
+
+void GameManager::KeepWin() {
     const int level = dataController->selectedLevel;
     if (level == kLastTutorialLevel) dataController->showTutorial = false;
     // The unlocked value is the highest playable level: only winning that very level opens another.
     if (level != kLastLevel && level == dataController->UnlockedLevels())
         dataController->SetUnlockedLevels(level + 1);
     saveDataEventChannel->RaiseEvent();
+}
+
+bool GameManager::WonWithPanelToCome() const {
+    return _phase == Phase::Playing && enemiesForThisLevel > 0 && enemiesKilled >= enemiesForThisLevel;
 }
 
 void GameManager::ShowGameLosePanel() {
@@ -137,6 +145,7 @@ void GameManager::Resume() {
 void GameManager::Home() {
     if (_leaving) return;
     _leaving = true;
+    if (WonWithPanelToCome()) KeepWin();
     engine::Time::SetTimeScale(1.f);
     loadMainMenuChannel->RaiseEvent(mainMenuScene, true, true);
 }
@@ -144,6 +153,7 @@ void GameManager::Home() {
 void GameManager::Restart() {
     if (_leaving) return;
     _leaving = true;
+    if (WonWithPanelToCome()) KeepWin();
     engine::Time::SetTimeScale(1.f);
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
 }

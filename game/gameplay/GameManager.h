@@ -82,7 +82,9 @@ public:
     void Pause();
     void Resume();
     // Home, Restart and Next leave the level: the first of them to be pressed asks for its scene, and
-    // every press after it does nothing (a double tap on Next must not skip a level).
+    // every press after it does nothing (a double tap on Next must not skip a level). A level left
+    // from the pause taken in the end title's second after its last cut keeps what the win earns,
+    // as if its panel had shown.
     void Home();
     void Restart();
     // The next level, or the first after the last; not checked against the unlocked levels.
@@ -108,6 +110,11 @@ private:
     void OnPeechaLose();
     void OnObjectiveDialogClosed();
     void SendProgression(ProgressionStatus status) const;
+    // What a win earns: the tutorial ends after its last level, the next level opens, the save is
+    // asked for.
+    void KeepWin();
+    // The last kite of the level is cut and its win panel has not shown yet.
+    bool WonWithPanelToCome() const;
     engine::Routine Tutorial();
 
     enum class Phase { Objective, ClosingObjective, Playing, Ended };

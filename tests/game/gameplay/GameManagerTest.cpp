@@ -318,6 +318,42 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveTwiceCase{"HomeThenRestart", &GameManager::Home, &GameManager::Restart, 1, 3}),
     engine::testing::CaseName{});
 
+// The last cut's end title holds the panel back a second, and a pause in that second holds it longer:
+// leaving from that pause must not lose the win (the next level stays open, the save is asked for);
+// leaving one kite short earns nothing.
+struct LeaveBeforeThePanelCase {
+    const char* name;
+    void (GameManager::*leave)();
+    int kitesShort;  // of the level's target
+    int unlockedAfter;
+    int savesAfter;
+};
+
+class LeaveBeforeThePanelTest : public GameManagerTest,
+                                public ::testing::WithParamInterface<LeaveBeforeThePanelCase> {};
+
+TEST_P(LeaveBeforeThePanelTest, AWonLevelLeftBeforeItsPanelKeepsTheWin) {
+    const LeaveBeforeThePanelCase& c = GetParam();
+    StartLevel(2, 2, true);
+    RaiseCounter saves(*save);
+    Play();
+    Win(kKites - c.kitesShort);
+    Run(0.3);
+    game->Pause();
+    ASSERT_TRUE(game->pausePanel->activeSelf());
+    (game->*c.leave)();
+    EXPECT_EQ(data->UnlockedLevels(), c.unlockedAfter);
+    EXPECT_EQ(data->showTutorial, c.unlockedAfter == 2);
+    EXPECT_EQ(saves.count, c.savesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, LeaveBeforeThePanelTest,
+    ::testing::Values(LeaveBeforeThePanelCase{"HomeAfterTheLastCut", &GameManager::Home, 0, 3, 1},
+                      LeaveBeforeThePanelCase{"RestartAfterTheLastCut", &GameManager::Restart, 0, 3, 1},
+                      LeaveBeforeThePanelCase{"HomeOneKiteShort", &GameManager::Home, 1, 2, 0}),
+    engine::testing::CaseName{});
+
 // The clock and the input reader live across scenes: a level left paused, or with the stick live,
 // must not hand either on to the next.
 TEST_F(GameManagerTest, ALevelStartsWithTheClockRunningAndGameplayInputOff) {
