@@ -64,6 +64,10 @@ void GameManager::OnObjectiveDialogClosed() {
     } else {
         inputReader->EnableGameplayInput();
     }
+    if (_pauseWhenPlayBegins) {
+        _pauseWhenPlayBegins = false;
+        Pause();
+    }
 }
 
 engine::Routine GameManager::Tutorial() {
@@ -132,6 +136,9 @@ void GameManager::ShowGameLosePanel() {
 }
 
 void GameManager::Pause() {
+    // A pause asked while the objective dialog shrinks (the game left in that half second) is taken
+    // as play begins, so the level never starts without the player.
+    if (_phase == Phase::ClosingObjective && !_leaving) _pauseWhenPlayBegins = true;
     if (!CanPause()) return;
     engine::Time::SetTimeScale(0.f);
     pausePanel->SetActive(true);

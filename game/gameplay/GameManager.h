@@ -78,7 +78,8 @@ public:
     // The objective dialog's button: the dialog closes, then play (or the tutorial) begins. Acts on the
     // first press only.
     void StartGame();
-    // Stops the game clock and shows the pause panel, only while CanPause().
+    // Stops the game clock and shows the pause panel, only while CanPause(); asked while the objective
+    // dialog closes, it waits for play to begin.
     void Pause();
     void Resume();
     // Home, Restart and Next leave the level: the first of them to be pressed asks for its scene, and
@@ -121,6 +122,8 @@ private:
     Phase _phase = Phase::Objective;
     // Set by the first of Home, Restart and Next; the scene is on its way out.
     bool _leaving = false;
+    // Pause was asked while the objective dialog closed.
+    bool _pauseWhenPlayBegins = false;
 };
 
 }  // namespace kitefight

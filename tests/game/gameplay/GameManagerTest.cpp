@@ -457,6 +457,29 @@ INSTANTIATE_TEST_SUITE_P(Phases, PauseRuleTest,
                                                      false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The game left (or Escape pressed) in the half second the objective dialog shrinks: the level must
+// not start without the player, with or without the tutorial, and it waits for Resume.
+class PauseWhileTheDialogClosesTest : public GameManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseWhileTheDialogClosesTest, IsTakenAsPlayBegins) {
+    StartLevel(0, 0, GetParam());
+    Run(0.6);
+    game->StartGame();
+    Run(0.3);
+    game->Pause();
+    EXPECT_FALSE(game->pausePanel->activeSelf());
+    Run(0.3);
+    EXPECT_TRUE(game->pausePanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    game->Resume();
+    Run(0.1);
+    EXPECT_TRUE(game->CanPause());
+    EXPECT_FALSE(game->pausePanel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, PauseWhileTheDialogClosesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTheTutorial" : "WithoutIt"; });
+
 TEST_F(GameManagerTest, ListensToTheFightResultsOnlyWhileEnabled) {
     StartLevel(0);
     EXPECT_TRUE(winChannel->OnEventRaised.HasOwner(game));
