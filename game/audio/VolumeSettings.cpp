@@ -1,6 +1,7 @@
 #include "game/audio/VolumeSettings.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
@@ -31,18 +32,36 @@ void VolumeSettings::Show() {
 
 void VolumeSettings::Hide() {
     if (!isShown()) return;
-    if (saveDataChannel) saveDataChannel->RaiseEvent();
+    Save();
     panel->SetActive(false);
+}
+
+void VolumeSettings::Update() {
+    if (!_unsaved) return;
+    _sinceChange += engine::Time::unscaledDeltaTime();
+    if (_sinceChange >= kSaveAfterSeconds) Save();
+}
+
+void VolumeSettings::Changed() {
+    _unsaved = true;
+    _sinceChange = 0.f;
+}
+
+void VolumeSettings::Save() {
+    _unsaved = false;
+    if (saveDataChannel) saveDataChannel->RaiseEvent();
 }
 
 void VolumeSettings::OnMusicVolumeChanged(float value) {
     dataController->SaveAudioSettings(value, dataController->SfxVolume());
     if (musicVolumeChannel) musicVolumeChannel->RaiseEvent(value);
+    Changed();
 }
 
 void VolumeSettings::OnSfxVolumeChanged(float value) {
     dataController->SaveAudioSettings(dataController->MusicVolume(), value);
     if (sfxVolumeChannel) sfxVolumeChannel->RaiseEvent(value);
+    Changed();
 }
 
 }  // namespace kitefight

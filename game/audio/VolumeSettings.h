@@ -16,11 +16,15 @@ class VoidEventChannelSO;
 
 // The volume settings dialog: a music and an effects slider (0 to 1). Moving one stores both
 // volumes in the player data and raises the matching volume channel, so the mixer follows at
-// once; closing the dialog raises the save channel, so the values reach the save file. Its tweens
-// run on real time: the dialog also opens over a paused level. The fields are scene settings.
+// once; the save channel is raised once the sliders have rested for kSaveAfterSeconds, and when the
+// dialog closes, so the values reach the save file even when the game is left with the dialog open.
+// Its tweens and that wait run on real time: the dialog also opens over a paused level. The fields
+// are scene settings.
 class VolumeSettings : public engine::Component {
 public:
     static constexpr float kDialogSeconds = 0.3f;
+    // Real seconds a changed volume waits, unchanged, before it is saved: a drag is saved once.
+    static constexpr float kSaveAfterSeconds = 0.5f;
 
     DataControllerSO* dataController = nullptr;
     engine::Slider* musicSlider = nullptr;
@@ -42,6 +46,14 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
+
+private:
+    void Changed();
+    void Save();
+
+    bool _unsaved = false;
+    float _sinceChange = 0.f;
 };
 
 }  // namespace kitefight

@@ -64,6 +64,10 @@ void GameManager::OnObjectiveDialogClosed() {
     } else {
         inputReader->EnableGameplayInput();
     }
+    if (_pauseWhenPlayBegins) {
+        _pauseWhenPlayBegins = false;
+        Pause();
+    }
 }
 
 engine::Routine GameManager::Tutorial() {
@@ -109,12 +113,20 @@ void GameManager::ShowGameWinPanel() {
     inputReader->DisableAllInput();
     SendProgression(ProgressionStatus::Complete);
     gameWinPanel->SetActive(true);
+    KeepWin();
+}
+
+void GameManager::KeepWin() {
     const int level = dataController->selectedLevel;
     if (level == kLastTutorialLevel) dataController->showTutorial = false;
     // The unlocked value is the highest playable level: only winning that very level opens another.
     if (level != kLastLevel && level == dataController->UnlockedLevels())
         dataController->SetUnlockedLevels(level + 1);
     saveDataEventChannel->RaiseEvent();
+}
+
+bool GameManager::WonWithPanelToCome() const {
+    return _phase == Phase::Playing && enemiesForThisLevel > 0 && enemiesKilled >= enemiesForThisLevel;
 }
 
 void GameManager::ShowGameLosePanel() {
@@ -124,6 +136,9 @@ void GameManager::ShowGameLosePanel() {
 }
 
 void GameManager::Pause() {
+    // A pause asked while the objective dialog shrinks (the game left in that half second) is taken
+    // as play begins, so the level never starts without the player.
+    if (_phase == Phase::ClosingObjective && !_leaving) _pauseWhenPlayBegins = true;
     if (!CanPause()) return;
     engine::Time::SetTimeScale(0.f);
     pausePanel->SetActive(true);
@@ -134,28 +149,25 @@ void GameManager::Resume() {
     pausePanel->SetActive(false);
 }
 
-// The level is left once: a second press (a double click, a click and a key) while the first one's load
-// is under way asks for nothing more, so Next never skips a level.
-bool GameManager::Leave() {
-    if (_left) return false;
-    _left = true;
-    return true;
-}
-
 void GameManager::Home() {
-    if (!Leave()) return;
+    if (_leaving) return;
+    _leaving = true;
+    if (WonWithPanelToCome()) KeepWin();
     engine::Time::SetTimeScale(1.f);
     loadMainMenuChannel->RaiseEvent(mainMenuScene, true, true);
 }
 
 void GameManager::Restart() {
-    if (!Leave()) return;
+    if (_leaving) return;
+    _leaving = true;
+    if (WonWithPanelToCome()) KeepWin();
     engine::Time::SetTimeScale(1.f);
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
 }
 
 void GameManager::Next() {
-    if (!Leave()) return;
+    if (_leaving) return;
+    _leaving = true;
     const int next = dataController->selectedLevel + 1;
     dataController->selectedLevel = next > kLastLevel ? 0 : next;
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);

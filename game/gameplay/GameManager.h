@@ -78,10 +78,14 @@ public:
     // The objective dialog's button: the dialog closes, then play (or the tutorial) begins. Acts on the
     // first press only.
     void StartGame();
-    // Stops the game clock and shows the pause panel, only while CanPause().
+    // Stops the game clock and shows the pause panel, only while CanPause(); asked while the objective
+    // dialog closes, it waits for play to begin.
     void Pause();
     void Resume();
-    // Home, Restart and Next leave the level: only the first of them asks for a scene.
+    // Home, Restart and Next leave the level: the first of them to be pressed asks for its scene, and
+    // every press after it does nothing (a double tap on Next must not skip a level). A level left
+    // from the pause taken in the end title's second after its last cut keeps what the win earns,
+    // as if its panel had shown.
     void Home();
     void Restart();
     // The next level, or the first after the last; not checked against the unlocked levels.
@@ -92,10 +96,9 @@ public:
     void ShowGameLosePanel();
 
     // True while the level is being played: from the objective dialog having closed (tutorial hints
-    // included) until a win or lose panel shows, or until the level is left (a focus lost during the
-    // fade out of a level left from the pause panel must not stop the clock the fade runs on). The
-    // end title's second before its panel still counts, so a pause there holds the panel back.
-    bool CanPause() const { return _phase == Phase::Playing && !_left; }
+    // included) until a win or lose panel shows. The end title's second before its panel still
+    // counts, so a pause there holds the panel back.
+    bool CanPause() const { return _phase == Phase::Playing && !_leaving; }
 
 protected:
     void Awake() override;
@@ -108,12 +111,19 @@ private:
     void OnPeechaLose();
     void OnObjectiveDialogClosed();
     void SendProgression(ProgressionStatus status) const;
+    // What a win earns: the tutorial ends after its last level, the next level opens, the save is
+    // asked for.
+    void KeepWin();
+    // The last kite of the level is cut and its win panel has not shown yet.
+    bool WonWithPanelToCome() const;
     engine::Routine Tutorial();
-    bool Leave();
 
     enum class Phase { Objective, ClosingObjective, Playing, Ended };
     Phase _phase = Phase::Objective;
-    bool _left = false;
+    // Set by the first of Home, Restart and Next; the scene is on its way out.
+    bool _leaving = false;
+    // Pause was asked while the objective dialog closed.
+    bool _pauseWhenPlayBegins = false;
 };
 
 }  // namespace kitefight

@@ -18,11 +18,9 @@ void LevelSelectionManager::Start() {
     }
 }
 
-void LevelSelectionManager::OnEnable() { _chosen = false; }
-
 void LevelSelectionManager::LoadGameplay(int level) {
-    if (_chosen) return;
-    _chosen = true;
+    if (_levelChosen) return;
+    _levelChosen = true;
     engine::Log::Info("in level selection");
     dataController->selectedLevel = level;
     loadGameplayChannel->RaiseEvent(gameplayScene, true, true);

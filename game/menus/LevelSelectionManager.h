@@ -29,17 +29,15 @@ public:
     static constexpr int kLockMarkerChild = 2;
 
     // Bound to each level button with its level number (its position in `levelBtns`). The first choice
-    // while the panel is up counts: a second click (on the same button or another) while the level
-    // loads changes nothing.
+    // is the one played: a level button pressed while that level loads changes nothing.
     void LoadGameplay(int level);
     void Back();
 
 protected:
-    void OnEnable() override;
     void Start() override;
 
 private:
-    bool _chosen = false;
+    bool _levelChosen = false;
 };
 
 }  // namespace kitefight

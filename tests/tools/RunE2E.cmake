@@ -1,9 +1,10 @@
 # Runs one end-to-end script through the headless runner and judges the run:
 #   cmake -DGAME=kitefight -DSCRIPT=tests/e2e/NAME.json -DWORK_DIR=dir [-DARGS_FILE=NAME.args]
 #         [-DEXPECT_ERRORS=NAME.expect-errors] [-DDATA_DIR=dir] [-DOUTPUT_FILE=NAME.output]
-#         -P RunE2E.cmake
-# The game keeps its data in WORK_DIR/data, started fresh, or in DATA_DIR as another run left it
-# (a later launch on the same device). The run passes when the game exits 0 (or, with OUTPUT_FILE,
+#         [-DSAVE_FILE=NAME.save] -P RunE2E.cmake
+# The game keeps its data in WORK_DIR/data, started fresh, or holding only SAVE_FILE as its save file
+# (one a player edited by hand, say), or in DATA_DIR as another run left it (a later launch on the
+# same device). The run passes when the game exits 0 (or, with OUTPUT_FILE,
 # when its output matches the pattern in that file and no step failed: for a script that the game
 # ends itself) and its log has no `[error]` line that the script does not expect. A script expects an error line that one of its `until log` steps waits for, and any line
 # holding a text listed in NAME.expect-errors (one text a line; empty lines and lines starting
@@ -46,6 +47,11 @@ endif()
 file(MAKE_DIRECTORY "${WORK_DIR}")
 if(DATA_DIR)
   set(data_args --data-dir "${DATA_DIR}")
+elseif(SAVE_FILE AND EXISTS "${SAVE_FILE}")
+  file(REMOVE_RECURSE "${WORK_DIR}/data")
+  file(MAKE_DIRECTORY "${WORK_DIR}/data")
+  file(COPY_FILE "${SAVE_FILE}" "${WORK_DIR}/data/save.fash")
+  set(data_args --data-dir "${WORK_DIR}/data")
 else()
   set(data_args --data-dir "${WORK_DIR}/data" --fresh-data)
 endif()

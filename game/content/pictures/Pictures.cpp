@@ -314,6 +314,15 @@ engine::Sprite* ProgressBarFill(engine::AssetRegistry& registry, std::string_vie
         });
 }
 
+namespace {
+
+// The length of a title ribbon's tails.
+float TitleBannerTail(float width, float height) { return std::min(width * 0.16f, height * 1.2f); }
+
+}  // namespace
+
+float TitleBannerBandWidth(float width, float height) { return width - 2.f * TitleBannerTail(width, height); }
+
 engine::Sprite* TitleBanner(engine::AssetRegistry& registry, std::string_view name, int width, int height,
                             Color color) {
     return PictureFactory::MakeLazy(
@@ -323,8 +332,8 @@ engine::Sprite* TitleBanner(engine::AssetRegistry& registry, std::string_view na
             const float h = float(canvas.height());
             const Color tailColor = Darker(color, 0.28f);
             const Color foldColor = Darker(color, 0.55f);
-            const float tail = std::min(w * 0.16f, h * 1.2f);  // the tails' length
-            const float inset = tail * 0.55f;                  // how far the band overlaps each tail
+            const float tail = TitleBannerTail(w, h);
+            const float inset = tail * 0.55f;  // how far the band overlaps each tail
             const float notch = tail * 0.35f;
             const float bandTop = h * 0.05f;
             const float bandBottom = h * 0.75f;

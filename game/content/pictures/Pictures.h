@@ -135,6 +135,8 @@ engine::Sprite* ProgressBarFill(engine::AssetRegistry& registry, std::string_vie
 // A title ribbon: a band with folded, notched tails at both ends; the title is drawn over it.
 engine::Sprite* TitleBanner(engine::AssetRegistry& registry, std::string_view name, int width, int height,
                             engine::Color color);
+// The width of a title ribbon's band between its tails, centred on the picture: where its title fits.
+float TitleBannerBandWidth(float width, float height);
 
 // ---------------------------------------------------------------------------------------------
 // Menus.

@@ -132,8 +132,8 @@ AdServiceParts BuildAdService(GameObject& parent, engine::AssetRegistry& reg, co
                               P::Panel(reg, static_cast<int>(closeSize.x), static_cast<int>(closeSize.y),
                                        closeSize.y * 0.5f, kCloseFill, Color{1.f, 1.f, 1.f, 0.9f}, 4.f),
                               ui::kBottomRight, {-200.f, -80.f}, closeSize, {}, nullptr, "Close", 44.f);
-    // The card takes the keys as it takes every touch: Space does not pull and Escape does not pause
-    // the level under it; once the close button is up, Enter, Space or Escape press it.
+    // The keys are the card's while it is up: Escape or Enter close it once the reward is granted, and
+    // before that reach nothing under it (the pause panel of the level it covers, say).
     auto& keys = card.AddComponent<DialogKeys>();
     keys.submit = keys.cancel = parts.close;
     card.SetActive(false);

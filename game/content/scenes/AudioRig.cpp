@@ -182,15 +182,16 @@ AudioPlayer& BuildAudioPlayer(GameObject& parent, engine::AssetRegistry& reg, Ga
 }
 
 JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioPlayer& audioPlayer,
-                          Vector2 openButtonAnchor, Vector2 openButtonPosition) {
+                          Vector2 openButtonAnchor, Vector2 openButtonPosition,
+                          GameObject* openButtonParent) {
     CreateAudioAssets(reg);
     JukeboxParts parts;
     AudioPlayer* player = &audioPlayer;
     AudioCueSO* click = &reg.Get<AudioCueSO>(assets::ClickSFX);
 
-    parts.openButton =
-        &ui::Button(canvas, "JukeboxButton", ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue),
-                    openButtonAnchor, openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
+    parts.openButton = &ui::Button(openButtonParent != nullptr ? *openButtonParent : canvas, "JukeboxButton",
+                                   ui::PillPicture(reg, {320.f, 110.f}, kButtonBlue), openButtonAnchor,
+                                   openButtonPosition, {320.f, 110.f}, {}, nullptr, "Jukebox", 44.f);
 
     GameObject* dialog = nullptr;
     const Vector2 size{900.f, 820.f};
@@ -206,7 +207,8 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
                             {"GameplayTrackButton", "Sky fight", assets::GameplayMusic},
                             {"SummerBreezeButton", "Summer breeze", assets::SummerBreezeMusic},
                             {"KiteFestivalButton", "Kite festival", assets::KiteFestivalMusic}};
-    float y = -200.f;
+    // Four tracks between the title and the close button, with a gap above and below each.
+    float y = -195.f;
     for (const Track& track : tracks) {
         AudioCueSO* cue = &reg.Get<AudioCueSO>(track.cue);
         parts.trackButtons.push_back(&ui::Button(
@@ -216,9 +218,9 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
     }
     parts.closeButton =
         &ui::Button(*dialog, "JukeboxCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
-                    ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
-    // The dialog keeps the keys while it is up, so none reaches the menu under it: the arrows move
-    // between its buttons, Enter plays the focused track, Escape closes it.
+                    ui::kBottom, {0.f, -70.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
+    // The dialog keeps the keys while it is up, so none reaches the menu page under it: the arrows move
+    // between its buttons, Enter plays the focused track, Escape (a phone's back key) closes it.
     auto& focus = dialog->AddComponent<MenuFocus>();
     GameObject& ring = ui::Fill(*dialog, "JukeboxFocusRing");
     ui::Picture(ring, nullptr, palette::kFocusRing).raycastTarget = false;
@@ -274,9 +276,6 @@ VolumeDialogParts BuildVolumeDialog(GameObject& canvas, engine::AssetRegistry& r
     parts.closeButton =
         &ui::Button(*dialog, "VolumeCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
                     ui::kBottom, {0.f, -80.f}, {320.f, 100.f}, {}, nullptr, "Done", 42.f);
-    // Enter, Space and Escape close the dialog and reach nothing under it (the menu, the pause panel).
-    auto& keys = dialog->AddComponent<DialogKeys>();
-    keys.submit = keys.cancel = parts.closeButton;
 
     auto& settings = canvas.AddComponent<VolumeSettings>();
     settings.dataController = &reg.Get<DataControllerSO>(assets::DataController);
@@ -291,6 +290,10 @@ VolumeDialogParts BuildVolumeDialog(GameObject& canvas, engine::AssetRegistry& r
 
     VolumeSettings* owner = &settings;
     parts.closeButton->onClick.Add(parts.closeButton, [owner] { owner->Hide(); });
+    // Its keys are its own while it is up: Enter and Escape both close it, and the pause panel under
+    // it in a level stays as it was.
+    auto& keys = parts.panel->AddComponent<DialogKeys>();
+    keys.submit = keys.cancel = parts.closeButton;
     parts.panel->SetActive(false);
     return parts;
 }

@@ -64,12 +64,14 @@ struct JukeboxParts {
 };
 
 // The jukebox of the main menu on `canvas` (a screen-space canvas of the menu scene): the open
-// button at `openButtonAnchor` + `openButtonPosition` (reference pixels), the dialog, and the
-// Jukebox component on the canvas, playing through `audioPlayer`. MusicButton is the dialog's
-// theme button, so the jukebox's own press at start asks for the menu theme.
+// button at `openButtonAnchor` + `openButtonPosition` (reference pixels) on `openButtonParent` (a
+// full-canvas rectangle; the canvas itself when none), the dialog, and the Jukebox component on the
+// canvas, playing through `audioPlayer`. MusicButton is the dialog's theme button, so the jukebox's
+// own press at start asks for the menu theme.
 JukeboxParts BuildJukebox(engine::GameObject& canvas, engine::AssetRegistry& registry,
                           AudioPlayer& audioPlayer, engine::Vector2 openButtonAnchor = {1.f, 0.f},
-                          engine::Vector2 openButtonPosition = {-200.f, 90.f});
+                          engine::Vector2 openButtonPosition = {-200.f, 90.f},
+                          engine::GameObject* openButtonParent = nullptr);
 
 struct VolumeDialogParts {
     VolumeSettings* settings = nullptr;

@@ -49,7 +49,13 @@ void CreateDataAssets(engine::AssetRegistry& reg) {
     CreateChannelAssets(reg);
     auto& data = reg.Create<DataControllerSO>(assets::DataController);
     reg.Create<InputReader>(assets::InputReaderAsset);
-    reg.Create<SaveSystem>(assets::SaveSystemAsset)._playerData = &data;
+    auto& saveSystem = reg.Create<SaveSystem>(assets::SaveSystemAsset);
+    saveSystem._playerData = &data;
+    // The record's stored settings are a new game's, so what a save file leaves out or holds in a form
+    // that cannot be read stays as a new game has it: full volumes, the tutorial still to come.
+    saveSystem.saveData._musicVolume = 1.0f;
+    saveSystem.saveData._sfxVolume = 1.0f;
+    saveSystem.saveData.showTutorial = true;
 
     // The mixer, the emitter pool, the audio configurations and the cues; the cues' clips come with
     // the sounds (CreateSoundsAndPictures).

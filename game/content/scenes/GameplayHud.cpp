@@ -169,24 +169,24 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
 
     hud.peechaTutorial = &Hint(reg, canvas, "PeechaTutorial",
                                "A peecha! Hold PULL or RELEASE to fill the bar and cut their string.",
-                               ui::kBottom, {-170.f, -110.f}, {860.f, 150.f});
+                               ui::kBottom, {-120.f, -110.f}, {860.f, 150.f});
     return hud;
 }
 
 Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& canvas) {
     Hints hints;
     hints.joystick = &Hint(reg, canvas, "JoystickTutorial", "Drag the stick (or W A S D) to fly your kite",
-                           ui::kBottomLeft, {560.f, -480.f}, {760.f, 150.f});
+                           ui::kBottomLeft, {520.f, -480.f}, {760.f, 150.f});
     hints.release = &Hint(reg, canvas, "ReleaseBtnTutorial",
                           "Hold RELEASE (Shift) to let out string: a long string reaches far kites",
-                          ui::kBottomRight, {-620.f, -470.f}, {820.f, 150.f});
+                          ui::kBottomRight, {-490.f, -490.f}, {820.f, 150.f});
     hints.pull =
         &Hint(reg, canvas, "PullBtnTutorial", "Hold PULL (Space) to reel in: a short string swings faster",
-              ui::kBottomRight, {-520.f, -560.f}, {940.f, 150.f});
+              ui::kBottomRight, {-520.f, -570.f}, {940.f, 150.f});
     hints.last = &Hint(
         reg, canvas, "TutorialForL1",
         "Swing your string across an enemy string to start a peecha - glowing strings are within reach!",
-        ui::kCentre, {0.f, -160.f}, {1100.f, 190.f});
+        ui::kCentre, {-100.f, -160.f}, {1000.f, 190.f});
     // The scissor tip hangs under the scissor button, clear of the fight's banner, bar and hint.
     GameObject& scissor =
         Hint(reg, canvas, "ScissorForL1", "Tip: watch an ad for a scissor, and cut a string without a fight.",
@@ -265,14 +265,16 @@ Panels BuildPanels(engine::AssetRegistry& reg, GameObject& canvas) {
         &PanelButton(reg, loseBox, "LoseHomeButton", "Home", P::Icon::Home, kButtonOrange, {-190.f, -100.f});
     panels.loseRestart = &PanelButton(reg, loseBox, "LoseRestartButton", "Restart", P::Icon::Restart,
                                       kButtonBlue, {190.f, -100.f});
-    // Without a pointer the level is tried again from here, as the win panel goes on to the next.
+    // Without a pointer the lose panel would hold the player for good: its main button is another try.
     loseBox.AddComponent<DialogKeys>().submit = panels.loseRestart;
 
     // The end-of-level title banner, over the panels' dimming.
     GameObject& title = ui::Node(canvas, "GameEndTitleImage", ui::kTop, {0.f, 150.f}, {1100.f, 220.f});
     ui::Picture(title, P::TitleBanner(reg, 1100, 220, Color{0.80f, 0.15f, 0.20f, 1.f})).raycastTarget = false;
+    // The title stays on the ribbon's band, clear of its ends.
+    const float titleWidth = P::TitleBannerBandWidth(1100.f, 220.f) - 80.f;
     panels.gameEndTitleText = &ui::Label(title, "GameEndTitleText", "", ui::kCentre, {0.f, -14.f},
-                                         {900.f, 120.f}, 80.f, Color::White(), true);
+                                         {titleWidth, 120.f}, 68.f, Color::White(), true);
     title.SetActive(false);
     panels.gameEndTitleImage = &title;
     return panels;

@@ -9,6 +9,7 @@
 #include "engine/render/GroundRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/ads/Analytics.h"
 #include "game/ads/GameAnalytics.h"
 #include "game/audio/AudioConfigurationSO.h"
@@ -147,6 +148,10 @@ void BuildGameplayScene(engine::Scene& scene) {
                       {230.f, 96.f});
     WireGameplay(parts, assets);
     WireScissor(scissor, parts.hints, ScissorAssetsOf(reg));
+    // The ad the scissor offer asks for covers the whole screen: the level waits under it, paused, as
+    // when the player leaves the game, so no fight goes on where they cannot see it.
+    GameManager* game = parts.level.game;
+    scissor.button->onClick.Add(game, [game] { game->Pause(); });
 }
 
 }  // namespace kitefight

@@ -324,6 +324,7 @@ MenuParts BuildMenuParts(engine::Scene& scene, engine::AssetRegistry& reg, const
     parts.reel = BuildReelPanel(reg, canvas, assets);
     parts.environment = BuildEnvironmentPanel(reg, canvas, assets);
     parts.level = BuildLevelPanel(reg, canvas, assets);
+    parts.canvas.pageButtons = &ui::Fill(canvas, "MenuPageButtons");
     parts.rateUs = BuildRateUsDialog(reg, canvas);
     parts.exit = BuildExitDialog(reg, canvas);
     return parts;

@@ -63,6 +63,9 @@ struct MenuPanel {
 struct MenuCanvas {
     engine::GameObject* canvas = nullptr;  // "MenuCanvas", a scene root
     engine::Image* background = nullptr;
+    // "MenuPageButtons": a place for buttons that stay up on every page (the jukebox's), drawn over
+    // the pages and under the overlay dialogs, which cover them as they cover the pages.
+    engine::GameObject* pageButtons = nullptr;
 };
 MenuCanvas BuildMenuCanvas(engine::Scene& scene);
 

@@ -47,7 +47,7 @@ void BuildMenuScene(engine::Scene& scene) {
     // offers the other tracks; the sound settings open from the main panel's top right.
     engine::GameObject& canvas = *parts.canvas.canvas;
     AudioPlayer& audioPlayer = BuildAudioPlayer(canvas, reg, &reg.Get<GameSceneSO>(assets::MainMenuSceneSO));
-    BuildJukebox(canvas, reg, audioPlayer, {1.f, 1.f}, {-230.f, -110.f});
+    BuildJukebox(canvas, reg, audioPlayer, {1.f, 1.f}, {-230.f, -110.f}, parts.canvas.pageButtons);
     const VolumeDialogParts volume = BuildVolumeDialog(canvas, reg);
     BuildVolumeButton(*parts.main.settingsSlot, reg, volume, "MenuSoundButton", {0.5f, 0.5f}, {-40.f, 0.f},
                       {240.f, 110.f});

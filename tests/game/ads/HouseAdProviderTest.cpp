@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/input/Devices.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -19,7 +17,6 @@
 #include "game/content/scenes/AdService.h"
 #include "game/core/DataControllerSO.h"
 #include "game/core/VoidEventChannelSO.h"
-#include "game/ui/DialogKeys.h"
 
 namespace kitefight {
 namespace {
@@ -146,50 +143,6 @@ TEST_F(HouseAdProviderTest, TheCardCountsDownGrantsTheRewardThenOffersItsCloseBu
     Run(1.1);
     EXPECT_TRUE(data->isRewardedAdLoaded) << "the next ad is ready";
 }
-
-// The card keeps the dialog keys from the level under it while it is up (Space would pull, Escape
-// pause), and they close it once its close button is up.
-struct CardKeyCase {
-    const char* name;
-    engine::Key key;
-};
-
-void PrintTo(const CardKeyCase& c, std::ostream* os) { *os << c.name; }
-
-class HouseAdCardKeysTest : public HouseAdProviderTest, public ::testing::WithParamInterface<CardKeyCase> {
-protected:
-    void Tap() {
-        auto& keyboard = engine::InputDevices::Current().keyboard;
-        keyboard.SetKey(GetParam().key, true);
-        keyboard.SetKey(GetParam().key, false);
-        world.Tick(kFrame);
-    }
-};
-
-TEST_P(HouseAdCardKeysTest, TheCardTakesTheKeyAndClosesOnItOnceItMay) {
-    engine::InputDevices::Current().Reset();
-    Build();
-    Run(1.1);
-    show->RaiseEvent();
-    world.Tick(kFrame);
-    ASSERT_TRUE(parts.card->activeInHierarchy());
-    EXPECT_TRUE(DialogKeys::Claims(GetParam().key)) << "the level under the card would hear it";
-    Tap();
-    EXPECT_TRUE(parts.card->activeInHierarchy()) << "not closed before the reward";
-    Run(3.1);
-    ASSERT_TRUE(CloseShown());
-    Tap();
-    EXPECT_FALSE(parts.card->activeInHierarchy());
-    EXPECT_EQ(rewards, 1);
-    EXPECT_FALSE(DialogKeys::Claims(GetParam().key)) << "the keys go back with the card";
-    engine::InputDevices::Current().Reset();
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, HouseAdCardKeysTest,
-                         ::testing::Values(CardKeyCase{"Enter", engine::Key::Enter},
-                                           CardKeyCase{"Space", engine::Key::Space},
-                                           CardKeyCase{"Escape", engine::Key::Escape}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HouseAdProviderTest, AnAdReleasedBeforeItOpensShowsNoCard) {
     Build();

@@ -60,5 +60,22 @@ TEST_F(VolumeSettingsTest, SlidersStartAtTheStoredVolumesAndTheMixerFollowsAMove
     EXPECT_FALSE(dialog.panel->activeSelf());
 }
 
+// The game may be left with the dialog still open (a phone sends it to the background): a move is
+// saved once the sliders rest, one save for a whole drag, and closing saves again.
+TEST_F(VolumeSettingsTest, AMoveIsSavedOnceTheSlidersRestWithTheDialogOpen) {
+    dialog.settings->Show();
+    for (float v : {0.7f, 0.5f, 0.3f}) {
+        dialog.musicSlider->SetValue(v);
+        for (int i = 0; i < 6; ++i) world.Tick(kFrame);  // a drag: 0.1 s between moves
+    }
+    EXPECT_EQ(saves, 0) << "the drag is still going on";
+    for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+    EXPECT_EQ(saves, 1);
+    for (int i = 0; i < 120; ++i) world.Tick(kFrame);
+    EXPECT_EQ(saves, 1) << "nothing changed since";
+    dialog.closeButton->onClick.Invoke();
+    EXPECT_EQ(saves, 2);
+}
+
 }  // namespace
 }  // namespace kitefight

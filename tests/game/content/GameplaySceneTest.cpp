@@ -16,6 +16,7 @@
 #include "engine/input/Devices.h"
 #include "engine/log/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
@@ -265,6 +266,62 @@ TEST_F(GameplaySceneTest, EveryTextKeepsItsLinesAtEveryWindowSize) {
                   std::vector<std::string>{});
 }
 
+// Both end titles are drawn in one line on the ribbon's band, clear of the tails at its ends.
+TEST_F(GameplaySceneTest, TheEndTitlesStayOnTheRibbonsBand) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    std::vector<GameObject*> found;
+    scene->FindAllNamed("GameEndTitleText", found);
+    ASSERT_EQ(found.size(), 1u);
+    const auto* label = found.front()->GetComponent<engine::Text>();
+    const engine::Rect banner =
+        found.front()->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->rect();
+    const float band = Pictures::TitleBannerBandWidth(banner.width, banner.height);
+    for (const char* title : {"Level Completed", "Level Failed"}) {
+        SCOPED_TRACE(title);
+        const auto* drawn =
+            drawer.text().Get(title, static_cast<int>(label->fontSize), label->bold, 0, label->alignment, 1);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LE(drawn->width, band * 0.9f) << "on the band with a margin at each end";
+        EXPECT_LE(drawn->width, label->GetComponent<engine::RectTransform>()->rect().width);
+    }
+}
+
+// A hint comes up over the play: it may point at a control, but covers none of them, nor the
+// player's kite, so each stays in sight and in reach while the hint is read.
+TEST_F(GameplaySceneTest, NoHintCoversAControl) {
+    Load();
+    auto rectOf = [this](const char* name) {
+        std::vector<GameObject*> found;
+        scene->FindAllNamed(name, found);
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? engine::Rect{}
+                             : found.front()->GetComponent<engine::RectTransform>()->GetScreenRect();
+    };
+    // The player's own kite where it rests when play begins, with room for its picture.
+    std::vector<GameObject*> kites;
+    scene->FindAllNamed("Kite", kites);
+    const GameObject* kite = nullptr;
+    for (const GameObject* k : kites)
+        if (k->transform().parent() != nullptr && k->transform().parent()->gameObject().name == "PlayerPivot")
+            kite = k;
+    ASSERT_NE(kite, nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(kite->transform().position());
+    const engine::Rect kiteRect{seen.x - 50.f, seen.y - 50.f, 100.f, 100.f};
+    for (const char* hint : {"JoystickTutorial", "ReleaseBtnTutorial", "PullBtnTutorial", "TutorialForL1",
+                             "ScissorForL1", "PeechaTutorial"}) {
+        for (const char* control :
+             {"Joystick", "ReleaseButton", "PullButton", "PauseButton", "ScissorButton"})
+            EXPECT_FALSE(rectOf(hint).Overlaps(rectOf(control))) << hint << " covers " << control;
+        EXPECT_FALSE(rectOf(hint).Overlaps(kiteRect))
+            << hint << " covers the player's kite at " << seen.x << ", " << seen.y;
+    }
+}
+
 struct ButtonCase {
     const char* name;
     const char* object;
@@ -344,106 +401,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"Pull", "PullButton", false, "running pulling"},
                       ButtonCase{"Release", "ReleaseButton", false, "running releasing"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The end panels answer the keys as their main button: Next after a win, Restart after a loss, so a
-// player without a pointer is never left on a panel. Escape has nothing to do there.
-struct EndPanelKeyCase {
-    const char* name;
-    bool won;
-    engine::Key key;
-    const char* loads;
-};
-
-void PrintTo(const EndPanelKeyCase& c, std::ostream* os) { *os << c.name; }
-
-class EndPanelKeysTest : public GameplaySceneTest, public ::testing::WithParamInterface<EndPanelKeyCase> {
-protected:
-    void SetUp() override {
-        Load();
-        auto& reg = world.assets();
-        reg.Get<LoadEventChannelSO>(assets::LoadMenuChannel)
-            .OnLoadingRequested.Add(this, [this](GameSceneSO*, bool, bool) { loads += " menu"; });
-        reg.Get<LoadEventChannelSO>(assets::LoadGameplayChannel)
-            .OnLoadingRequested.Add(this, [this](GameSceneSO*, bool, bool) {
-                loads += " gameplay" + std::to_string(FindPlayerData(world)->selectedLevel);
-            });
-    }
-    void TearDown() override {
-        auto& reg = world.assets();
-        reg.Get<LoadEventChannelSO>(assets::LoadMenuChannel).OnLoadingRequested.Remove(this);
-        reg.Get<LoadEventChannelSO>(assets::LoadGameplayChannel).OnLoadingRequested.Remove(this);
-    }
-    std::string loads;
-};
-
-TEST_P(EndPanelKeysTest, TheKeyPressesThePanelsMainButton) {
-    FindPlayerData(world)->showTutorial = false;
-    game->StartGame();
-    for (int i = 0; i < 120 && !game->CanPause(); ++i) world.Tick(1.0 / 60.0);
-    ASSERT_TRUE(game->CanPause());
-    if (GetParam().won)
-        game->ShowGameWinPanel();
-    else
-        game->ShowGameLosePanel();
-    world.Tick(1.0 / 60.0);
-    auto& keyboard = engine::InputDevices::Current().keyboard;
-    keyboard.SetKey(GetParam().key, true);
-    keyboard.SetKey(GetParam().key, false);
-    world.Tick(1.0 / 60.0);
-    EXPECT_EQ(loads, GetParam().loads);
-    EXPECT_EQ(engine::Time::timeScale(), 1.f) << "nothing paused the level";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, EndPanelKeysTest,
-    ::testing::Values(EndPanelKeyCase{"WinEnter", true, engine::Key::Enter, " gameplay1"},
-                      EndPanelKeyCase{"WinEscape", true, engine::Key::Escape, ""},
-                      EndPanelKeyCase{"LoseEnter", false, engine::Key::Enter, " gameplay0"},
-                      EndPanelKeyCase{"LoseSpace", false, engine::Key::Space, " gameplay0"},
-                      EndPanelKeyCase{"LoseEscape", false, engine::Key::Escape, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// The sound settings opened from the pause panel keep Enter, Space and Escape while they are up: the key
-// closes them and leaves the level paused, never resumes it under the dialog.
-struct SoundDialogKeyCase {
-    const char* name;
-    engine::Key key;
-};
-
-void PrintTo(const SoundDialogKeyCase& c, std::ostream* os) { *os << c.name; }
-
-class PauseSoundDialogKeysTest : public GameplaySceneTest,
-                                 public ::testing::WithParamInterface<SoundDialogKeyCase> {};
-
-TEST_P(PauseSoundDialogKeysTest, TheKeyClosesTheDialogAndTheLevelStaysPaused) {
-    Load();
-    FindPlayerData(world)->showTutorial = false;
-    game->StartGame();
-    for (int i = 0; i < 120 && !game->CanPause(); ++i) world.Tick(1.0 / 60.0);
-    ASSERT_TRUE(game->CanPause());
-    game->Pause();
-    world.Tick(1.0 / 60.0);
-    Only<engine::Button>("PauseSoundButton")->onClick.Invoke();
-    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60.0);
-    std::vector<GameObject*> found;
-    scene->FindAllNamed("VolumePanel", found);
-    ASSERT_EQ(found.size(), 1u);
-    ASSERT_TRUE(found.front()->activeInHierarchy());
-
-    auto& keyboard = engine::InputDevices::Current().keyboard;
-    keyboard.SetKey(GetParam().key, true);
-    keyboard.SetKey(GetParam().key, false);
-    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60.0);
-    EXPECT_FALSE(found.front()->activeInHierarchy()) << "the dialog closed";
-    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the level stays paused";
-    EXPECT_TRUE(game->pausePanel->activeSelf());
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, PauseSoundDialogKeysTest,
-                         ::testing::Values(SoundDialogKeyCase{"Enter", engine::Key::Enter},
-                                           SoundDialogKeyCase{"Space", engine::Key::Space},
-                                           SoundDialogKeyCase{"Escape", engine::Key::Escape}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kitefight

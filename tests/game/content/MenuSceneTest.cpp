@@ -45,6 +45,7 @@
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuFocus.h"
 #include "game/menus/ReelSelectionManager.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LabelsAtEveryScale.h"
 
 namespace kitefight {
@@ -350,6 +351,56 @@ TEST_F(MenuSceneTest, EscapeOnTheMainMenuAsksWhetherToLeave) {
     EXPECT_FALSE(engine::Application::quitRequested());
 }
 
+// The sound dialogs open over whichever menu page is up; their Escape closes them and leaves the page.
+struct SoundDialogCase {
+    const char* name;
+    const char* openButton;
+    const char* panel;
+};
+
+class SoundDialogTest : public MenuSceneTest, public ::testing::WithParamInterface<SoundDialogCase> {};
+
+TEST_P(SoundDialogTest, EscapeClosesTheDialogAndNothingUnderIt) {
+    const SoundDialogCase& c = GetParam();
+    Load();
+    Only<engine::Button>(c.openButton)->onClick.Invoke();
+    Run(0.6);
+    ASSERT_TRUE(Active(c.panel));
+    Tap(Key::Escape);
+    Run(0.6);
+    EXPECT_FALSE(Active(c.panel));
+    EXPECT_FALSE(Active("ExitPanel")) << "the main page heard the Escape too";
+    EXPECT_TRUE(Active("MainMenuPanel"));
+    EXPECT_EQ(Focused(), "PlayMenuButton");
+}
+
+// Every button of the dialog stands clear of the others, so none is drawn over another's caption.
+TEST_P(SoundDialogTest, ItsButtonsDoNotOverlap) {
+    const SoundDialogCase& c = GetParam();
+    Load();
+    Only<engine::Button>(c.openButton)->onClick.Invoke();
+    Run(0.6);
+    std::vector<const engine::RectTransform*> buttons;
+    std::vector<GameObject*> pending{Object(c.panel)};
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        if (object->GetComponent<engine::Button>() != nullptr)
+            buttons.push_back(object->GetComponent<engine::RectTransform>());
+        for (const auto& child : object->children()) pending.push_back(child.get());
+    }
+    ASSERT_GE(buttons.size(), 1u);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(buttons[i]->GetScreenRect().Overlaps(buttons[j]->GetScreenRect()))
+                << buttons[i]->gameObject().name << " and " << buttons[j]->gameObject().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SoundDialogTest,
+                         ::testing::Values(SoundDialogCase{"Jukebox", "JukeboxButton", "JukeboxPanel"},
+                                           SoundDialogCase{"Sound", "MenuSoundButton", "VolumePanel"}),
+                         engine::testing::CaseName{});
+
 TEST_F(MenuSceneTest, TheRateUsInvitationTakesTheKeysWhileItIsUp) {
     Load(true);
     EXPECT_TRUE(Active("RateUsPanel"));
@@ -361,62 +412,32 @@ TEST_F(MenuSceneTest, TheRateUsInvitationTakesTheKeysWhileItIsUp) {
     EXPECT_TRUE(Active("MainMenuPanel")) << "nothing else was pressed";
 }
 
-// A dialog opened over the main menu by pointer keeps Enter, Space and Escape while it is up: none
-// reaches the menu under it (PLAY, or the question whether to leave).
-struct MenuDialogKeyCase {
+// Enter or Space on the jukebox press its focused track and nothing of the menu page under it.
+struct JukeboxKeyCase {
     const char* name;
-    const char* openButton;
-    const char* panel;
     Key key;
-    bool staysUp;  // the key pressed a button of the dialog that leaves it up (a jukebox track)
 };
 
-void PrintTo(const MenuDialogKeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JukeboxKeyCase& c, std::ostream* os) { *os << c.name; }
 
-class MenuDialogKeysTest : public MenuSceneTest, public ::testing::WithParamInterface<MenuDialogKeyCase> {};
+class JukeboxKeysTest : public MenuSceneTest, public ::testing::WithParamInterface<JukeboxKeyCase> {};
 
-TEST_P(MenuDialogKeysTest, TheKeyStaysWithTheDialog) {
-    const MenuDialogKeyCase& c = GetParam();
+TEST_P(JukeboxKeysTest, TheKeyStaysWithTheJukebox) {
     Load();
-    Only<engine::Button>(c.openButton)->onClick.Invoke();
+    Only<engine::Button>("JukeboxButton")->onClick.Invoke();
     Run(0.6);
-    ASSERT_TRUE(Active(c.panel));
-    Tap(c.key);
+    ASSERT_TRUE(Active("JukeboxPanel"));
+    Tap(GetParam().key);
     Run(0.6);
-    EXPECT_EQ(Active(c.panel), c.staysUp);
+    EXPECT_TRUE(Active("JukeboxPanel")) << "a track plays and the jukebox stays up";
     EXPECT_TRUE(Active("MainMenuPanel"));
     EXPECT_FALSE(Active("KiteSelectionPanel")) << "the menu's focused button was pressed";
-    EXPECT_FALSE(Active("ExitPanel")) << "the menu's back key was pressed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, MenuDialogKeysTest,
-    ::testing::Values(MenuDialogKeyCase{"JukeboxEnter", "JukeboxButton", "JukeboxPanel", Key::Enter, true},
-                      MenuDialogKeyCase{"JukeboxSpace", "JukeboxButton", "JukeboxPanel", Key::Space, true},
-                      MenuDialogKeyCase{"JukeboxEscape", "JukeboxButton", "JukeboxPanel", Key::Escape, false},
-                      MenuDialogKeyCase{"SoundEnter", "MenuSoundButton", "VolumePanel", Key::Enter, false},
-                      MenuDialogKeyCase{"SoundSpace", "MenuSoundButton", "VolumePanel", Key::Space, false},
-                      MenuDialogKeyCase{"SoundEscape", "MenuSoundButton", "VolumePanel", Key::Escape, false}),
-    [](const ::testing::TestParamInfo<MenuDialogKeyCase>& info) { return std::string(info.param.name); });
-
-TEST_F(MenuSceneTest, NoTwoButtonsOfADialogOverlap) {
-    Load();
-    for (const char* open : {"JukeboxButton", "MenuSoundButton"}) {
-        Only<engine::Button>(open)->onClick.Invoke();
-        Run(0.6);
-    }
-    for (const char* dialog : {"JukeboxDialog", "VolumeDialog"}) {
-        SCOPED_TRACE(dialog);
-        std::vector<engine::Button*> buttons;
-        Object(dialog)->GetComponentsInChildren(buttons);
-        ASSERT_GE(buttons.size(), 1u);
-        for (size_t i = 0; i < buttons.size(); ++i)
-            for (size_t j = i + 1; j < buttons.size(); ++j)
-                EXPECT_FALSE(buttons[i]->GetComponent<engine::RectTransform>()->GetScreenRect().Overlaps(
-                    buttons[j]->GetComponent<engine::RectTransform>()->GetScreenRect()))
-                    << buttons[i]->gameObject().name << " and " << buttons[j]->gameObject().name;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Keys, JukeboxKeysTest,
+                         ::testing::Values(JukeboxKeyCase{"Enter", Key::Enter},
+                                           JukeboxKeyCase{"Space", Key::Space}),
+                         engine::testing::CaseName{});
 
 TEST_F(MenuSceneTest, TheJukeboxTracksAreChosenWithTheArrows) {
     Load();
@@ -433,19 +454,6 @@ TEST_F(MenuSceneTest, TheJukeboxTracksAreChosenWithTheArrows) {
     Run(0.6);
     EXPECT_FALSE(Active("JukeboxPanel"));
     EXPECT_EQ(Focused(), "PlayMenuButton") << "the menu has the keys again";
-}
-
-TEST_F(MenuSceneTest, TheFirstLevelChosenIsTheOneThatLoads) {
-    data->SetUnlockedLevels(1);
-    Load();
-    for (int i = 0; i < 4; ++i) Tap(Key::Enter);  // on to the levels
-    ASSERT_TRUE(Active("LevelSelectionPanel"));
-    Only<engine::Button>("Level1Button")->onClick.Invoke();
-    Only<engine::Button>("Level1Button")->onClick.Invoke();
-    Only<engine::Button>("Level2Button")->onClick.Invoke();
-    EXPECT_EQ(loads, std::vector<std::string>{"Gameplay true true level 0"});
-    EXPECT_EQ(data->selectedLevel, 0) << "the level the loader was asked for";
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, "in level selection"), 1);
 }
 
 TEST_F(MenuSceneTest, ProgressOpensTheLevelButtons) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 #include "game/gameplay/GameManager.h"
@@ -247,70 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WinThenNextCase{"Level9", 8, 9, 9}, WinThenNextCase{"Level10", 9, 0, 9}),
     engine::testing::CaseName{});
 
-// A second press of the end panel's buttons (a double click, a click and Enter) while the first one's
-// scene loads asks for nothing: Next never skips a level, nor leaves for two places.
-struct LeaveTwiceCase {
-    const char* name;
-    void (GameManager::*first)();
-    void (GameManager::*second)();
-    size_t menuLoads;
-    size_t gameplayLoads;
-    int selectedAfter;
-};
-
-void PrintTo(const LeaveTwiceCase& c, std::ostream* os) { *os << c.name; }
-
-class LeaveTwiceTest : public LevelFlowTest, public ::testing::WithParamInterface<LeaveTwiceCase> {};
-
-TEST_P(LeaveTwiceTest, OnlyTheFirstPressLeaves) {
-    const LeaveTwiceCase& c = GetParam();
-    StartLevel(0, 0);
-    Win(kKites);
-    Run(1.1);
-    ASSERT_TRUE(game->gameWinPanel->activeSelf());
-    (game->*c.first)();
-    (game->*c.second)();
-    (game->*c.second)();
-    EXPECT_EQ(menuLoads.size(), c.menuLoads);
-    EXPECT_EQ(gameplayLoads.size(), c.gameplayLoads);
-    EXPECT_EQ(data->selectedLevel, c.selectedAfter);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Presses, LeaveTwiceTest,
-    ::testing::Values(LeaveTwiceCase{"NextThrice", &GameManager::Next, &GameManager::Next, 0, 1, 1},
-                      LeaveTwiceCase{"NextThenHome", &GameManager::Next, &GameManager::Home, 0, 1, 1},
-                      LeaveTwiceCase{"RestartThenNext", &GameManager::Restart, &GameManager::Next, 0, 1, 0},
-                      LeaveTwiceCase{"HomeThenNext", &GameManager::Home, &GameManager::Next, 1, 0, 0}),
-    engine::testing::CaseName{});
-
-// A level left from the pause panel fades out on the running clock: a pause asked for then (the window
-// losing the focus during the fade) would stop the fade, and the load, under a pause panel.
-struct LeftFromPauseCase {
-    const char* name;
-    void (GameManager::*leave)();
-};
-
-void PrintTo(const LeftFromPauseCase& c, std::ostream* os) { *os << c.name; }
-
-class LeftFromPauseTest : public GameManagerTest, public ::testing::WithParamInterface<LeftFromPauseCase> {};
-
-TEST_P(LeftFromPauseTest, NothingPausesTheLevelAgain) {
-    StartLevel(0);
-    Play();
-    game->Pause();
-    (game->*GetParam().leave)();
-    ASSERT_EQ(engine::Time::timeScale(), 1.f);
-    EXPECT_FALSE(game->CanPause());
-    game->Pause();
-    EXPECT_EQ(engine::Time::timeScale(), 1.f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, LeftFromPauseTest,
-                         ::testing::Values(LeftFromPauseCase{"Home", &GameManager::Home},
-                                           LeftFromPauseCase{"Restart", &GameManager::Restart}),
-                         engine::testing::CaseName{});
-
 TEST_F(GameManagerTest, HomeWhilePausedRestoresTheClockBeforeAskingForTheMenu) {
     StartLevel(0);
     Play();
@@ -345,6 +280,79 @@ TEST_F(GameManagerTest, NextLeavesThePausedClockAlone) {
     game->Next();
     EXPECT_EQ(gameplayLoads.at(0).timeScaleAtRequest, 0.f);
 }
+
+// Home, Restart and Next share one way out: whatever is pressed after the first (a double tap, or a
+// second button during the fade) asks for nothing more and changes no level.
+struct LeaveTwiceCase {
+    const char* name;
+    void (GameManager::*first)();
+    void (GameManager::*second)();
+    size_t menuLoads;
+    int selectedLevel;
+};
+
+class LeaveTwiceTest : public LevelFlowTest, public ::testing::WithParamInterface<LeaveTwiceCase> {};
+
+TEST_P(LeaveTwiceTest, OnlyTheFirstWayOutIsTaken) {
+    const LeaveTwiceCase& c = GetParam();
+    StartLevel(3, 5);
+    Win(kKites);
+    Run(1.1);
+    ASSERT_TRUE(game->gameWinPanel->activeSelf());
+    (game->*c.first)();
+    Run(0.1);
+    (game->*c.second)();
+    (game->*c.second)();
+    EXPECT_EQ(menuLoads.size() + gameplayLoads.size(), 1u);
+    EXPECT_EQ(menuLoads.size(), c.menuLoads);
+    EXPECT_EQ(data->selectedLevel, c.selectedLevel);
+    EXPECT_EQ(data->UnlockedLevels(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, LeaveTwiceTest,
+    ::testing::Values(LeaveTwiceCase{"NextThrice", &GameManager::Next, &GameManager::Next, 0, 4},
+                      LeaveTwiceCase{"NextThenHome", &GameManager::Next, &GameManager::Home, 0, 4},
+                      LeaveTwiceCase{"RestartThenNext", &GameManager::Restart, &GameManager::Next, 0, 3},
+                      LeaveTwiceCase{"HomeThenNext", &GameManager::Home, &GameManager::Next, 1, 3},
+                      LeaveTwiceCase{"HomeThenRestart", &GameManager::Home, &GameManager::Restart, 1, 3}),
+    engine::testing::CaseName{});
+
+// The last cut's end title holds the panel back a second, and a pause in that second holds it longer:
+// leaving from that pause must not lose the win (the next level stays open, the save is asked for);
+// leaving one kite short earns nothing.
+struct LeaveBeforeThePanelCase {
+    const char* name;
+    void (GameManager::*leave)();
+    int kitesShort;  // of the level's target
+    int unlockedAfter;
+    int savesAfter;
+};
+
+class LeaveBeforeThePanelTest : public GameManagerTest,
+                                public ::testing::WithParamInterface<LeaveBeforeThePanelCase> {};
+
+TEST_P(LeaveBeforeThePanelTest, AWonLevelLeftBeforeItsPanelKeepsTheWin) {
+    const LeaveBeforeThePanelCase& c = GetParam();
+    StartLevel(2, 2, true);
+    RaiseCounter saves(*save);
+    Play();
+    Win(kKites - c.kitesShort);
+    Run(0.3);
+    game->Pause();
+    ASSERT_TRUE(game->pausePanel->activeSelf());
+    (game->*c.leave)();
+    EXPECT_EQ(data->UnlockedLevels(), c.unlockedAfter);
+    EXPECT_EQ(data->showTutorial, c.unlockedAfter == 2);
+    EXPECT_EQ(saves.count, c.savesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, LeaveBeforeThePanelTest,
+    ::testing::Values(LeaveBeforeThePanelCase{"HomeAfterTheLastCut", &GameManager::Home, 0, 3, 1},
+                      LeaveBeforeThePanelCase{"RestartAfterTheLastCut", &GameManager::Restart, 0, 3, 1},
+                      LeaveBeforeThePanelCase{"HomeOneKiteShort", &GameManager::Home, 1, 2, 0}),
+    engine::testing::CaseName{});
 
 // The clock and the input reader live across scenes: a level left paused, or with the stick live,
 // must not hand either on to the next.
@@ -398,6 +406,7 @@ public:
     void WinLevel() { Win(kKites); }
     void LoseFight() { loseChannel->RaiseEvent(); }
     void Wait(double seconds) { Run(seconds); }
+    void Leave() { game->Home(); }
 };
 
 TEST_P(PauseRuleTest, TheGamePausesOnlyWhileTheLevelIsPlayed) {
@@ -433,6 +442,12 @@ INSTANTIATE_TEST_SUITE_P(Phases, PauseRuleTest,
                                                          t.Wait(1.1);
                                                      },
                                                      false},
+                                           PauseCase{"WhileLeavingForHome",
+                                                     [](PauseRuleTest& t) {
+                                                         t.CloseDialog(0.6);
+                                                         t.Leave();
+                                                     },
+                                                     false},
                                            PauseCase{"UnderTheLosePanel",
                                                      [](PauseRuleTest& t) {
                                                          t.CloseDialog(0.6);
@@ -441,6 +456,29 @@ INSTANTIATE_TEST_SUITE_P(Phases, PauseRuleTest,
                                                      },
                                                      false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game left (or Escape pressed) in the half second the objective dialog shrinks: the level must
+// not start without the player, with or without the tutorial, and it waits for Resume.
+class PauseWhileTheDialogClosesTest : public GameManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseWhileTheDialogClosesTest, IsTakenAsPlayBegins) {
+    StartLevel(0, 0, GetParam());
+    Run(0.6);
+    game->StartGame();
+    Run(0.3);
+    game->Pause();
+    EXPECT_FALSE(game->pausePanel->activeSelf());
+    Run(0.3);
+    EXPECT_TRUE(game->pausePanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    game->Resume();
+    Run(0.1);
+    EXPECT_TRUE(game->CanPause());
+    EXPECT_FALSE(game->pausePanel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, PauseWhileTheDialogClosesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTheTutorial" : "WithoutIt"; });
 
 TEST_F(GameManagerTest, ListensToTheFightResultsOnlyWhileEnabled) {
     StartLevel(0);

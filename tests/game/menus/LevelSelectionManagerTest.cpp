@@ -106,6 +106,22 @@ TEST_F(LevelSelectionManagerTest, ChoosingALevelAsksForGameplayOnce) {
     EXPECT_EQ(data.selectedReelColor.a, 0.4f);
 }
 
+// The scene loader drops a request while it loads, but the gameplay scene reads the level when it
+// starts: a second level pressed during the fade must not become the level played.
+TEST_F(LevelSelectionManagerTest, ALevelPressedWhileTheFirstLoadsChangesNothing) {
+    data.SetUnlockedLevels(4);
+    int requests = 0;
+    channel.OnLoadingRequested.Add(this, [&requests](GameSceneSO*, bool, bool) { ++requests; });
+    Open();
+    levels->LoadGameplay(0);
+    levels->LoadGameplay(3);
+    levels->LoadGameplay(0);
+    channel.OnLoadingRequested.Remove(this);
+    EXPECT_EQ(data.selectedLevel, 0);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "in level selection"), 1);
+}
+
 TEST_F(LevelSelectionManagerTest, WithNoLoaderTheChannelSaysSoAndNothingElseHappens) {
     Open();
     levels->LoadGameplay(0);
