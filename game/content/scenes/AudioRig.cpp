@@ -1,6 +1,7 @@
 #include "game/content/scenes/AudioRig.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -32,6 +33,7 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameSceneSO.h"
 #include "game/core/VoidEventChannelSO.h"
+#include "game/menus/MenuFocus.h"
 #include "game/ui/DialogKeys.h"
 
 namespace kitefight {
@@ -51,6 +53,7 @@ namespace P = Pictures;
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
 const Color kTrack{0.f, 0.f, 0.f, 0.45f};
 const Color kFill{1.f, 0.78f, 0.25f, 1.f};
+constexpr float kRingMargin = 16.f;  // as on the menu's panels
 
 template <class T>
 T& Ensure(engine::AssetRegistry& reg, const char* name) {
@@ -216,6 +219,26 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
     parts.closeButton =
         &ui::Button(*dialog, "JukeboxCloseButton", ui::PillPicture(reg, {320.f, 100.f}, kButtonBlue),
                     ui::kBottom, {0.f, -70.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
+    // The dialog keeps the keys while it is up, so none reaches the menu page under it: the arrows move
+    // between its buttons, Enter plays the focused track, Escape (a phone's back key) closes it.
+    auto& focus = dialog->AddComponent<MenuFocus>();
+    GameObject& ring = ui::Fill(*dialog, "JukeboxFocusRing");
+    ui::Picture(ring, nullptr, palette::kFocusRing).raycastTarget = false;
+    ring.SetActive(false);
+    focus.ring = &ring;
+    focus.ringMargin = kRingMargin;
+    std::vector<engine::Button*> focusable = parts.trackButtons;
+    focusable.push_back(parts.closeButton);
+    for (engine::Button* button : focusable) {
+        const Vector2 buttonSize = button->GetComponent<engine::RectTransform>()->sizeDelta();
+        focus.buttons.push_back(button);
+        focus.ringSprites.push_back(P::FocusRing(reg, static_cast<int>(buttonSize.x + 2.f * kRingMargin),
+                                                 static_cast<int>(buttonSize.y + 2.f * kRingMargin),
+                                                 buttonSize.y * 0.5f + kRingMargin * 0.5f, kRingMargin,
+                                                 palette::kFocusRing));
+    }
+    focus.main = parts.trackButtons.front();
+    focus.back = parts.closeButton;
 
     auto& jukebox = canvas.AddComponent<Jukebox>();
     jukebox.dataController = &reg.Get<DataControllerSO>(assets::DataController);
@@ -236,8 +259,6 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
         player->PlaySfx(click);
         box->HideJukeboxDialog();
     });
-    // Escape (a phone's back key) closes the dialog, not the menu page under it.
-    parts.panel->AddComponent<DialogKeys>().cancel = parts.closeButton;
     parts.dialog->SetLocalScale(engine::Vector3{0.f, 0.f, 0.f});
     parts.panel->SetActive(false);
     return parts;

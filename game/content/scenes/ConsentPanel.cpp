@@ -44,8 +44,8 @@ ConsentPanelParts BuildConsentPanel(engine::AssetRegistry& reg, GameObject& canv
               {1080.f, 70.f}, 44.f, kText, true);
 
     parts.privacyPolicy =
-        &ui::Button(box, "PrivacyPolicyButton", ui::PillPicture(reg, {520.f, 90.f}, kButtonBlue), ui::kCentre,
-                    {0.f, 90.f}, {520.f, 90.f}, nullptr, nullptr, "Read the privacy policy", 36.f);
+        &ui::Button(box, "PrivacyPolicyButton", ui::PillPicture(reg, {580.f, 90.f}, kButtonBlue), ui::kCentre,
+                    {0.f, 90.f}, {580.f, 90.f}, nullptr, nullptr, "Read the privacy policy", 36.f);
     parts.decline =
         &ui::Button(box, "DeclineButton", ui::PillPicture(reg, {360.f, 120.f}, kDeclineGrey), ui::kBottom,
                     {-220.f, -110.f}, {360.f, 120.f}, nullptr, nullptr, "Decline", 48.f);

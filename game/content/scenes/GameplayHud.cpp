@@ -42,13 +42,13 @@ const Color kDim{0.f, 0.f, 0.f, 0.55f};
 
 // A hint: a rounded panel with one sentence, hidden until its turn.
 GameObject& Hint(engine::AssetRegistry& reg, GameObject& parent, std::string name, std::string text,
-                 Vector2 anchor, Vector2 position, Vector2 size) {
+                 Vector2 anchor, Vector2 position, Vector2 size, float fontSize = 38.f) {
     GameObject& hint = ui::Node(parent, std::move(name), anchor, position, size);
     ui::Picture(
         hint, P::Panel(reg, static_cast<int>(size.x), static_cast<int>(size.y), 28.f, kHintFill, kGold, 4.f))
         .raycastTarget = false;
     auto& label = ui::Label(hint, hint.name + "Text", std::move(text), ui::kCentre, {0.f, 0.f},
-                            {size.x - 48.f, size.y - 24.f}, 38.f, kHintText, true);
+                            {size.x - 48.f, size.y - 24.f}, fontSize, kHintText, true);
     label.raycastTarget = false;
     hint.SetActive(false);
     return hint;
@@ -169,7 +169,7 @@ Hud BuildHud(engine::AssetRegistry& reg, GameObject& canvas, const GameplayAsset
 
     hud.peechaTutorial = &Hint(reg, canvas, "PeechaTutorial",
                                "A peecha! Hold PULL or RELEASE to fill the bar and cut their string.",
-                               ui::kBottom, {-140.f, -110.f}, {820.f, 150.f});
+                               ui::kBottom, {-120.f, -110.f}, {860.f, 150.f});
     return hud;
 }
 
@@ -190,7 +190,7 @@ Hints BuildHints(engine::AssetRegistry& reg, engine::Scene& scene, GameObject& c
     // The scissor tip hangs under the scissor button, clear of the fight's banner, bar and hint.
     GameObject& scissor =
         Hint(reg, canvas, "ScissorForL1", "Tip: watch an ad for a scissor, and cut a string without a fight.",
-             ui::kTopRight, {-290.f, 480.f}, {520.f, 230.f});
+             ui::kTopRight, {-290.f, 480.f}, {520.f, 230.f}, 34.f);
     ui::Label(scissor, "ScissorForL1Arrow", "\u25B2", ui::kTop, {20.f, -20.f}, {60.f, 44.f}, 40.f, kGold,
               true)
         .raycastTarget = false;

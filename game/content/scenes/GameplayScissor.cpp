@@ -47,11 +47,11 @@ ScissorParts BuildScissor(engine::AssetRegistry& reg, engine::Scene& scene, cons
     GameObject& controls = *hud.gameplayUI;
 
     // The button says what it gives; it is pressable only while an ad is ready.
-    const Vector2 buttonSize{500.f, 120.f};
+    const Vector2 buttonSize{520.f, 120.f};
     parts.button = &ui::Button(controls, "ScissorButton",
                                P::Panel(reg, static_cast<int>(buttonSize.x), static_cast<int>(buttonSize.y),
                                         buttonSize.y * 0.5f, kScissorFill, Color{1.f, 1.f, 1.f, 0.9f}, 4.f),
-                               ui::kTopRight, {-270.f, 290.f}, buttonSize, {},
+                               ui::kTopRight, {-280.f, 290.f}, buttonSize, {},
                                P::IconPicture(reg, P::Icon::Scissor, 96), "Watch an ad: one scissor", 26.f);
 
     // The scissor rests below the button; its centre is the cutting point.

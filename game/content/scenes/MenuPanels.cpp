@@ -43,7 +43,7 @@ const Color kCardFill{1.f, 0.97f, 0.90f, 0.96f};
 const Color kButtonRed{0.80f, 0.22f, 0.22f, 1.f};
 const Color kLevelFill{0.16f, 0.36f, 0.72f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.6f};
-const Color kFocus{1.f, 0.93f, 0.35f, 1.f};
+constexpr Color kFocus = palette::kFocusRing;
 
 constexpr float kRingMargin = 16.f;
 

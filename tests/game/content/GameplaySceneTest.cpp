@@ -41,6 +41,7 @@
 #include "game/gameplay/TuttorialForLevel1.h"
 #include "game/ui/HoldButton.h"
 #include "game/ui/KeyShortcut.h"
+#include "tests/support/LabelsAtEveryScale.h"
 
 namespace kitefight {
 namespace {
@@ -252,6 +253,17 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
         }
     }
     EXPECT_GT(captions, 5);
+}
+
+TEST_F(GameplaySceneTest, EveryTextKeepsItsLinesAtEveryWindowSize) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    for (const auto& root : scene->roots())
+        EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*root, drawer.text()),
+                  std::vector<std::string>{});
 }
 
 // Both end titles are drawn in one line on the ribbon's band, clear of the tails at its ends.

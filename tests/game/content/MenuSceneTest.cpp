@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "game/menus/MenuFocus.h"
 #include "game/menus/ReelSelectionManager.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LabelsAtEveryScale.h"
 
 namespace kitefight {
 namespace {
@@ -247,8 +249,8 @@ TEST_F(MenuSceneTest, EveryItemHasAStableUniqueIdentityAndAName) {
 }
 
 // Every label is drawn inside its box, broken into lines where the box is too narrow, with any of the
-// texts it may show (every item's name under the carousels). The frame is letterboxed, so fitting the
-// reference frame is fitting at every window size.
+// texts it may show (every item's name under the carousels). The frame is letterboxed, so a box has the
+// same shape at every window size; where its text breaks into lines is checked at each size below.
 TEST_F(MenuSceneTest, EveryTextFitsItsBox) {
     if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
     Load();
@@ -279,6 +281,17 @@ TEST_F(MenuSceneTest, EveryTextFitsItsBox) {
         }
     });
     EXPECT_GT(labels, 30);
+}
+
+TEST_F(MenuSceneTest, EveryTextKeepsItsLinesAtEveryWindowSize) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    Load();
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    for (const auto& root : scene->roots())
+        EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*root, drawer.text()),
+                  std::vector<std::string>{});
 }
 
 TEST_F(MenuSceneTest, TheWholePathWorksWithTheKeyboardAlone) {
@@ -399,6 +412,50 @@ TEST_F(MenuSceneTest, TheRateUsInvitationTakesTheKeysWhileItIsUp) {
     EXPECT_TRUE(Active("MainMenuPanel")) << "nothing else was pressed";
 }
 
+// Enter or Space on the jukebox press its focused track and nothing of the menu page under it.
+struct JukeboxKeyCase {
+    const char* name;
+    Key key;
+};
+
+void PrintTo(const JukeboxKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class JukeboxKeysTest : public MenuSceneTest, public ::testing::WithParamInterface<JukeboxKeyCase> {};
+
+TEST_P(JukeboxKeysTest, TheKeyStaysWithTheJukebox) {
+    Load();
+    Only<engine::Button>("JukeboxButton")->onClick.Invoke();
+    Run(0.6);
+    ASSERT_TRUE(Active("JukeboxPanel"));
+    Tap(GetParam().key);
+    Run(0.6);
+    EXPECT_TRUE(Active("JukeboxPanel")) << "a track plays and the jukebox stays up";
+    EXPECT_TRUE(Active("MainMenuPanel"));
+    EXPECT_FALSE(Active("KiteSelectionPanel")) << "the menu's focused button was pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, JukeboxKeysTest,
+                         ::testing::Values(JukeboxKeyCase{"Enter", Key::Enter},
+                                           JukeboxKeyCase{"Space", Key::Space}),
+                         engine::testing::CaseName{});
+
+TEST_F(MenuSceneTest, TheJukeboxTracksAreChosenWithTheArrows) {
+    Load();
+    Only<engine::Button>("JukeboxButton")->onClick.Invoke();
+    Run(0.6);
+    EXPECT_EQ(Focused(), "MusicButton");
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    EXPECT_EQ(Focused(), "SummerBreezeButton");
+    Tap(Key::DownArrow);
+    Tap(Key::DownArrow);
+    EXPECT_EQ(Focused(), "JukeboxCloseButton");
+    Tap(Key::Enter);
+    Run(0.6);
+    EXPECT_FALSE(Active("JukeboxPanel"));
+    EXPECT_EQ(Focused(), "PlayMenuButton") << "the menu has the keys again";
+}
+
 TEST_F(MenuSceneTest, ProgressOpensTheLevelButtons) {
     data->SetUnlockedLevels(1);
     Load();
@@ -481,6 +538,11 @@ TEST_F(MenuScreenshotTest, TheDialogsShowTheirFocusToo) {
     Tap(Key::Escape);
     Run(0.6);
     Check("ExitPanel");
+    Tap(Key::Escape);
+    Run(0.6);
+    Only<engine::Button>("JukeboxButton")->onClick.Invoke();
+    Run(0.6);
+    Check("JukeboxPanel");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/FontLocator.h"
+#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/files/DataFolder.h"
@@ -17,6 +20,7 @@
 #include "game/core/LoadEventChannelSO.h"
 #include "game/scenes/SceneLoader.h"
 #include "tests/support/FreshServices.h"
+#include "tests/support/LabelsAtEveryScale.h"
 
 namespace kitefight {
 namespace {
@@ -55,6 +59,17 @@ protected:
 
     DataControllerSO* data = nullptr;
 };
+
+TEST_F(SceneFlowScenesTest, ThePrivacyQuestionKeepsItsLinesAtEveryWindowSize) {
+    if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
+    engine::GameObject* panel = Find("PrivacyPolicyPanel");
+    ASSERT_NE(panel, nullptr);
+    engine::sdl::SdlOffscreen offscreen(64, 64);
+    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
+    engine::sdl::SdlDrawer drawer(offscreen.renderer());
+    EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*panel, drawer.text()),
+              std::vector<std::string>{});
+}
 
 TEST_F(SceneFlowScenesTest, TheManagersDrawTheFadeOverTheContentAndTheLoadingScreenOverTheFade) {
     Run(0.2);
