@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/SdlDrawer.h"
+#include "engine/backends/sdl/SdlOffscreen.h"
 #include "engine/backends/sdl/SdlTextCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -49,6 +51,21 @@ inline std::vector<std::string> LabelsThatChangeWithTheWindow(const GameObject& 
         if (!sizes.empty())
             changed.push_back(fmt::format("{}: more than its {} lines at {}%", object->name, reference,
                                           fmt::join(sizes, "%, ")));
+    }
+    return changed;
+}
+
+// The same for each of `roots`, measured with the text of a drawer of its own on an offscreen
+// renderer; when there is none, the one entry says why.
+template <class Roots>
+std::vector<std::string> LabelsThatChangeWithTheWindow(const Roots& roots) {
+    sdl::SdlOffscreen offscreen(64, 64);
+    if (!offscreen.ok()) return {"no offscreen renderer: " + offscreen.error()};
+    sdl::SdlDrawer drawer(offscreen.renderer());
+    std::vector<std::string> changed;
+    for (const auto& root : roots) {
+        std::vector<std::string> found = LabelsThatChangeWithTheWindow(*root, drawer.text());
+        changed.insert(changed.end(), found.begin(), found.end());
     }
     return changed;
 }

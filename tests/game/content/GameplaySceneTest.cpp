@@ -258,12 +258,7 @@ TEST_F(GameplaySceneTest, EveryCaptionFitsItsButton) {
 TEST_F(GameplaySceneTest, EveryTextKeepsItsLinesAtEveryWindowSize) {
     if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
     Load();
-    engine::sdl::SdlOffscreen offscreen(64, 64);
-    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
-    engine::sdl::SdlDrawer drawer(offscreen.renderer());
-    for (const auto& root : scene->roots())
-        EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*root, drawer.text()),
-                  std::vector<std::string>{});
+    EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(scene->roots()), std::vector<std::string>{});
 }
 
 // Both end titles are drawn in one line on the ribbon's band, clear of the tails at its ends.

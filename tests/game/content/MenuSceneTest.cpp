@@ -286,12 +286,7 @@ TEST_F(MenuSceneTest, EveryTextFitsItsBox) {
 TEST_F(MenuSceneTest, EveryTextKeepsItsLinesAtEveryWindowSize) {
     if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
     Load();
-    engine::sdl::SdlOffscreen offscreen(64, 64);
-    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
-    engine::sdl::SdlDrawer drawer(offscreen.renderer());
-    for (const auto& root : scene->roots())
-        EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*root, drawer.text()),
-                  std::vector<std::string>{});
+    EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(scene->roots()), std::vector<std::string>{});
 }
 
 TEST_F(MenuSceneTest, TheWholePathWorksWithTheKeyboardAlone) {

@@ -64,10 +64,7 @@ TEST_F(SceneFlowScenesTest, ThePrivacyQuestionKeepsItsLinesAtEveryWindowSize) {
     if (engine::sdl::FindFontFile(true).empty()) GTEST_SKIP() << "no font installed";
     engine::GameObject* panel = Find("PrivacyPolicyPanel");
     ASSERT_NE(panel, nullptr);
-    engine::sdl::SdlOffscreen offscreen(64, 64);
-    ASSERT_TRUE(offscreen.ok()) << offscreen.error();
-    engine::sdl::SdlDrawer drawer(offscreen.renderer());
-    EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(*panel, drawer.text()),
+    EXPECT_EQ(engine::testing::LabelsThatChangeWithTheWindow(std::vector<engine::GameObject*>{panel}),
               std::vector<std::string>{});
 }
 
