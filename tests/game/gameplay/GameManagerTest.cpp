@@ -281,12 +281,19 @@ TEST_F(GameManagerTest, NextLeavesThePausedClockAlone) {
     EXPECT_EQ(gameplayLoads.at(0).timeScaleAtRequest, 0.f);
 }
 
+// The buttons that leave a level. (Plain functions: GCC's sanitizer build misreads calls through
+// pointers to member functions.)
+using WayOut = void (*)(GameManager&);
+void PressHome(GameManager& game) { game.Home(); }
+void PressRestart(GameManager& game) { game.Restart(); }
+void PressNext(GameManager& game) { game.Next(); }
+
 // Home, Restart and Next share one way out: whatever is pressed after the first (a double tap, or a
 // second button during the fade) asks for nothing more and changes no level.
 struct LeaveTwiceCase {
     const char* name;
-    void (GameManager::*first)();
-    void (GameManager::*second)();
+    WayOut first;
+    WayOut second;
     size_t menuLoads;
     int selectedLevel;
 };
@@ -299,31 +306,30 @@ TEST_P(LeaveTwiceTest, OnlyTheFirstWayOutIsTaken) {
     Win(kKites);
     Run(1.1);
     ASSERT_TRUE(game->gameWinPanel->activeSelf());
-    (game->*c.first)();
+    c.first(*game);
     Run(0.1);
-    (game->*c.second)();
-    (game->*c.second)();
+    c.second(*game);
+    c.second(*game);
     EXPECT_EQ(menuLoads.size() + gameplayLoads.size(), 1u);
     EXPECT_EQ(menuLoads.size(), c.menuLoads);
     EXPECT_EQ(data->selectedLevel, c.selectedLevel);
     EXPECT_EQ(data->UnlockedLevels(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, LeaveTwiceTest,
-    ::testing::Values(LeaveTwiceCase{"NextThrice", &GameManager::Next, &GameManager::Next, 0, 4},
-                      LeaveTwiceCase{"NextThenHome", &GameManager::Next, &GameManager::Home, 0, 4},
-                      LeaveTwiceCase{"RestartThenNext", &GameManager::Restart, &GameManager::Next, 0, 3},
-                      LeaveTwiceCase{"HomeThenNext", &GameManager::Home, &GameManager::Next, 1, 3},
-                      LeaveTwiceCase{"HomeThenRestart", &GameManager::Home, &GameManager::Restart, 1, 3}),
-    engine::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Presses, LeaveTwiceTest,
+                         ::testing::Values(LeaveTwiceCase{"NextThrice", PressNext, PressNext, 0, 4},
+                                           LeaveTwiceCase{"NextThenHome", PressNext, PressHome, 0, 4},
+                                           LeaveTwiceCase{"RestartThenNext", PressRestart, PressNext, 0, 3},
+                                           LeaveTwiceCase{"HomeThenNext", PressHome, PressNext, 1, 3},
+                                           LeaveTwiceCase{"HomeThenRestart", PressHome, PressRestart, 1, 3}),
+                         engine::testing::CaseName{});
 
 // The last cut's end title holds the panel back a second, and a pause in that second holds it longer:
 // leaving from that pause must not lose the win (the next level stays open, the save is asked for);
 // leaving one kite short earns nothing.
 struct LeaveBeforeThePanelCase {
     const char* name;
-    void (GameManager::*leave)();
+    WayOut leave;
     int kitesShort;  // of the level's target
     int unlockedAfter;
     int savesAfter;
@@ -341,18 +347,18 @@ TEST_P(LeaveBeforeThePanelTest, AWonLevelLeftBeforeItsPanelKeepsTheWin) {
     Run(0.3);
     game->Pause();
     ASSERT_TRUE(game->pausePanel->activeSelf());
-    (game->*c.leave)();
+    c.leave(*game);
     EXPECT_EQ(data->UnlockedLevels(), c.unlockedAfter);
     EXPECT_EQ(data->showTutorial, c.unlockedAfter == 2);
     EXPECT_EQ(saves.count, c.savesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, LeaveBeforeThePanelTest,
-    ::testing::Values(LeaveBeforeThePanelCase{"HomeAfterTheLastCut", &GameManager::Home, 0, 3, 1},
-                      LeaveBeforeThePanelCase{"RestartAfterTheLastCut", &GameManager::Restart, 0, 3, 1},
-                      LeaveBeforeThePanelCase{"HomeOneKiteShort", &GameManager::Home, 1, 2, 0}),
-    engine::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(WaysOut, LeaveBeforeThePanelTest,
+                         ::testing::Values(LeaveBeforeThePanelCase{"HomeAfterTheLastCut", PressHome, 0, 3, 1},
+                                           LeaveBeforeThePanelCase{"RestartAfterTheLastCut", PressRestart, 0,
+                                                                   3, 1},
+                                           LeaveBeforeThePanelCase{"HomeOneKiteShort", PressHome, 1, 2, 0}),
+                         engine::testing::CaseName{});
 
 // The clock and the input reader live across scenes: a level left paused, or with the stick live,
 // must not hand either on to the next.
