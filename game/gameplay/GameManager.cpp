@@ -149,25 +149,27 @@ void GameManager::Resume() {
     pausePanel->SetActive(false);
 }
 
-void GameManager::Home() {
-    if (_leaving) return;
+bool GameManager::Leave() {
+    if (_leaving) return false;
     _leaving = true;
     if (WonWithPanelToCome()) KeepWin();
+    return true;
+}
+
+void GameManager::Home() {
+    if (!Leave()) return;
     engine::Time::SetTimeScale(1.f);
     loadMainMenuChannel->RaiseEvent(mainMenuScene, true, true);
 }
 
 void GameManager::Restart() {
-    if (_leaving) return;
-    _leaving = true;
-    if (WonWithPanelToCome()) KeepWin();
+    if (!Leave()) return;
     engine::Time::SetTimeScale(1.f);
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);
 }
 
 void GameManager::Next() {
-    if (_leaving) return;
-    _leaving = true;
+    if (!Leave()) return;
     const int next = dataController->selectedLevel + 1;
     dataController->selectedLevel = next > kLastLevel ? 0 : next;
     loadGameplayChannel->RaiseEvent(gameplayScene, false, true);

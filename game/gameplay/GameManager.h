@@ -116,6 +116,9 @@ private:
     void KeepWin();
     // The last kite of the level is cut and its win panel has not shown yet.
     bool WonWithPanelToCome() const;
+    // Takes the level's one way out for Home, Restart or Next, keeping a win whose panel is still to
+    // come; false when a way out was taken already.
+    bool Leave();
     engine::Routine Tutorial();
 
     enum class Phase { Objective, ClosingObjective, Playing, Ended };

@@ -53,7 +53,6 @@ namespace P = Pictures;
 const Color kDim{0.f, 0.f, 0.f, 0.55f};
 const Color kTrack{0.f, 0.f, 0.f, 0.45f};
 const Color kFill{1.f, 0.78f, 0.25f, 1.f};
-constexpr float kRingMargin = 16.f;  // as on the menu's panels
 
 template <class T>
 T& Ensure(engine::AssetRegistry& reg, const char* name) {
@@ -221,22 +220,12 @@ JukeboxParts BuildJukebox(GameObject& canvas, engine::AssetRegistry& reg, AudioP
                     ui::kBottom, {0.f, -70.f}, {320.f, 100.f}, {}, nullptr, "Close", 42.f);
     // The dialog keeps the keys while it is up, so none reaches the menu page under it: the arrows move
     // between its buttons, Enter plays the focused track, Escape (a phone's back key) closes it.
-    auto& focus = dialog->AddComponent<MenuFocus>();
-    GameObject& ring = ui::Fill(*dialog, "JukeboxFocusRing");
-    ui::Picture(ring, nullptr, palette::kFocusRing).raycastTarget = false;
-    ring.SetActive(false);
-    focus.ring = &ring;
-    focus.ringMargin = kRingMargin;
+    MenuFocus& focus = ui::ArrowKeyFocus(*dialog, "JukeboxFocusRing");
     std::vector<engine::Button*> focusable = parts.trackButtons;
     focusable.push_back(parts.closeButton);
-    for (engine::Button* button : focusable) {
-        const Vector2 buttonSize = button->GetComponent<engine::RectTransform>()->sizeDelta();
-        focus.buttons.push_back(button);
-        focus.ringSprites.push_back(P::FocusRing(reg, static_cast<int>(buttonSize.x + 2.f * kRingMargin),
-                                                 static_cast<int>(buttonSize.y + 2.f * kRingMargin),
-                                                 buttonSize.y * 0.5f + kRingMargin * 0.5f, kRingMargin,
-                                                 palette::kFocusRing));
-    }
+    for (engine::Button* button : focusable)
+        ui::Focusable(focus, reg, *button,
+                      button->GetComponent<engine::RectTransform>()->sizeDelta().y * 0.5f);
     focus.main = parts.trackButtons.front();
     focus.back = parts.closeButton;
 

@@ -43,9 +43,6 @@ const Color kCardFill{1.f, 0.97f, 0.90f, 0.96f};
 const Color kButtonRed{0.80f, 0.22f, 0.22f, 1.f};
 const Color kLevelFill{0.16f, 0.36f, 0.72f, 1.f};
 const Color kDim{0.f, 0.f, 0.f, 0.6f};
-constexpr Color kFocus = palette::kFocusRing;
-
-constexpr float kRingMargin = 16.f;
 
 // A panel of the menu path: a full-frame rectangle centred on the canvas, with its group fader, its
 // animation and its focus ring (hidden until the panel first shows it).
@@ -58,22 +55,8 @@ MenuPanel Panel(GameObject& canvas, const std::string& name, const MenuAssets& a
     panel.animation->canvasGroup = &group;
     panel.animation->rectTransform = root.GetComponent<engine::RectTransform>();
     if (assets.tuning != nullptr) panel.animation->fadetime = assets.tuning->panelFadeTime;
-    panel.focus = &root.AddComponent<MenuFocus>();
-    GameObject& ring = ui::Fill(root, name + "FocusRing");
-    ui::Picture(ring, nullptr, kFocus).raycastTarget = false;
-    ring.SetActive(false);
-    panel.focus->ring = &ring;
-    panel.focus->ringMargin = kRingMargin;
+    panel.focus = &ui::ArrowKeyFocus(root, name + "FocusRing");
     return panel;
-}
-
-// Lets the focus land on `button`, whose face has corners of `radius`.
-void Focusable(MenuFocus& focus, engine::AssetRegistry& reg, engine::Button& button, float radius) {
-    const Vector2 size = button.GetComponent<engine::RectTransform>()->sizeDelta();
-    focus.buttons.push_back(&button);
-    focus.ringSprites.push_back(P::FocusRing(reg, static_cast<int>(size.x + 2.f * kRingMargin),
-                                             static_cast<int>(size.y + 2.f * kRingMargin),
-                                             radius + kRingMargin * 0.5f, kRingMargin, kFocus));
 }
 
 engine::Button& PillButton(engine::AssetRegistry& reg, MenuFocus& focus, GameObject& parent, const char* name,
@@ -82,7 +65,7 @@ engine::Button& PillButton(engine::AssetRegistry& reg, MenuFocus& focus, GameObj
     engine::Button& button =
         ui::Button(parent, name, ui::PillPicture(reg, size, fill), anchor, position, size, {},
                    icon ? P::IconPicture(reg, *icon, 96) : nullptr, caption, captionSize);
-    Focusable(focus, reg, button, size.y * 0.5f);
+    ui::Focusable(focus, reg, button, size.y * 0.5f);
     return button;
 }
 
@@ -96,7 +79,7 @@ engine::Button& RoundArrow(engine::AssetRegistry& reg, MenuFocus& focus, GameObj
         // The Next arrow turned about: the icon is the button's only child.
         button.gameObject().children().front()->transform().SetLocalEulerAngles({0.f, 0.f, 180.f});
     }
-    Focusable(focus, reg, button, side * P::kRoundFaceRadius * 0.5f + side * 0.25f);
+    ui::Focusable(focus, reg, button, side * P::kRoundFaceRadius * 0.5f + side * 0.25f);
     return button;
 }
 
@@ -194,12 +177,7 @@ MenuDialog Dialog(engine::AssetRegistry& reg, GameObject& canvas, const std::str
     ui::Label(box, name + "Heading", heading, ui::kTop, {0.f, 95.f}, {size.x - 100.f, 110.f}, 70.f, kGold,
               true);
     ui::Label(box, name + "Message", message, ui::kCentre, {0.f, -30.f}, {size.x - 120.f, 140.f}, 46.f);
-    d.focus = &box.AddComponent<MenuFocus>();
-    GameObject& ring = ui::Fill(box, name + "FocusRing");
-    ui::Picture(ring, nullptr, kFocus).raycastTarget = false;
-    ring.SetActive(false);
-    d.focus->ring = &ring;
-    d.focus->ringMargin = kRingMargin;
+    d.focus = &ui::ArrowKeyFocus(box, name + "FocusRing");
     const Vector2 buttonSize{380.f, 120.f};
     d.dismiss = &PillButton(reg, *d.focus, box, (name + "DismissButton").c_str(), dismiss, std::nullopt,
                             kButtonBlue, ui::kBottom, {-220.f, -110.f}, buttonSize, 48.f);
@@ -260,7 +238,7 @@ EnvironmentPanel BuildEnvironmentPanel(engine::AssetRegistry& reg, GameObject& c
         const Vector2 at{(column - 0.5f) * 600.f, -140.f + row * 400.f};
         const std::string name = "EnvButton" + std::to_string(i + 1);
         engine::Button& button = ui::Button(root, name, nullptr, ui::kCentre, at, size);
-        Focusable(focus, reg, button, size.y * 0.08f);
+        ui::Focusable(focus, reg, button, size.y * 0.08f);
         // The name on a dark plate under the cover, readable over any backdrop.
         GameObject& plate =
             ui::Node(button.gameObject(), name + "NamePlate", ui::kBottom, {0.f, 40.f}, {380.f, 66.f});
@@ -304,7 +282,7 @@ LevelPanel BuildLevelPanel(engine::AssetRegistry& reg, GameObject& canvas, const
                   100.f, Color::White(), true);
         GameObject& marker = ui::Node(object, name + "Lock", ui::kTopRight, {-14.f, 14.f}, {96.f, 96.f});
         ui::Picture(marker, lock).raycastTarget = false;
-        Focusable(focus, reg, button, 44.f);
+        ui::Focusable(focus, reg, button, 44.f);
         level.buttons.push_back(&button);
     }
     level.back = &BackButton(reg, focus, root, "LevelBackButton");

@@ -11,6 +11,7 @@
 #include "game/content/pictures/PictureName.h"
 #include "game/content/pictures/Pictures.h"
 #include "game/content/tables/Palette.h"
+#include "game/menus/MenuFocus.h"
 
 namespace kitefight::uikit {
 
@@ -92,6 +93,28 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
         label.raycastTarget = false;
     }
     return button;
+}
+
+namespace {
+constexpr float kRingMargin = 16.f;  // reference pixels a focus ring stands out of its button
+}  // namespace
+
+MenuFocus& ArrowKeyFocus(engine::GameObject& holder, const std::string& ringName) {
+    auto& focus = holder.AddComponent<MenuFocus>();
+    engine::GameObject& ring = Fill(holder, ringName);
+    Picture(ring, nullptr, palette::kFocusRing).raycastTarget = false;
+    ring.SetActive(false);
+    focus.ring = &ring;
+    focus.ringMargin = kRingMargin;
+    return focus;
+}
+
+void Focusable(MenuFocus& focus, engine::AssetRegistry& registry, engine::Button& button, float radius) {
+    const engine::Vector2 size = button.GetComponent<engine::RectTransform>()->sizeDelta();
+    focus.buttons.push_back(&button);
+    focus.ringSprites.push_back(Pictures::FocusRing(
+        registry, static_cast<int>(size.x + 2.f * kRingMargin), static_cast<int>(size.y + 2.f * kRingMargin),
+        radius + kRingMargin * 0.5f, kRingMargin, palette::kFocusRing));
 }
 
 engine::GameObject& Stick(engine::AssetRegistry& registry, engine::GameObject& parent, std::string name) {

@@ -18,6 +18,10 @@ class Sprite;
 class Text;
 }  // namespace engine
 
+namespace kitefight {
+class MenuFocus;
+}
+
 namespace kitefight::uikit {
 
 // Anchor points of the 1920x1080 frame (y down).
@@ -52,6 +56,12 @@ engine::Button& Button(engine::GameObject& parent, std::string name, engine::Spr
                        engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                        std::function<void()> onClick = {}, engine::Sprite* icon = nullptr,
                        std::string caption = "", float captionSize = 40.f);
+
+// Arrow-key and d-pad focus for buttons under `holder`: a MenuFocus on it, with its ring `ringName`
+// (hidden until the focus first lands). Buttons join it through Focusable.
+MenuFocus& ArrowKeyFocus(engine::GameObject& holder, const std::string& ringName);
+// Lets the focus land on `button`, whose face has corners of `radius`: its ring is painted to fit.
+void Focusable(MenuFocus& focus, engine::AssetRegistry& registry, engine::Button& button, float radius);
 
 // The on-screen stick, bottom left: a base that takes the touch and a knob that follows it; it writes
 // the controller's left stick.

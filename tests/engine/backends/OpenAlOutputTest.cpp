@@ -372,6 +372,15 @@ protected:
         ASSERT_NE(clip.stream(), nullptr);
     }
 
+    // A new source playing `clip` in a loop.
+    AudioSource& PlayLooped(AudioClip& clip) {
+        AudioSource& source = Source();
+        source.clip = &clip;
+        source.loop = true;
+        source.Play();
+        return source;
+    }
+
     // What the device mixes over `seconds` of frames, from `source` being played. Each frame leaves
     // the output's worker a moment, as a real frame would, to read a stream's next stretch ahead.
     std::vector<float> Record(AudioSource& source, double seconds) {
@@ -439,10 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, OpenAlStreamSoundTest,
 TEST_F(OpenAlStreamTest, AStreamIsReadJustAheadOfWhereItPlaysAndSeeksWhereTold) {
     AudioClip streamed;
     Stream(streamed, Noise(30.0));
-    AudioSource& source = Source();
-    source.clip = &streamed;
-    source.loop = true;
-    source.Play();
+    AudioSource& source = PlayLooped(streamed);
     RunAndMeasure(1.0, 1.0);
     EXPECT_GE(read, kRate) << "what was played";
     // A stretch the worker was late with is read again on the spot, so some may be read twice.
@@ -470,10 +476,7 @@ TEST_F(OpenAlStreamTest, AStreamIsReadJustAheadOfWhereItPlaysAndSeeksWhereTold) 
 TEST_F(OpenAlStreamTest, AStreamWhoseQueueRanDryCarriesOnAtTheNextUpdate) {
     AudioClip streamed;
     Stream(streamed, Noise(30.0));
-    AudioSource& source = Source();
-    source.clip = &streamed;
-    source.loop = true;
-    source.Play();
+    AudioSource& source = PlayLooped(streamed);
     world.Tick(kFrame);
     // Two seconds mixed without a frame: longer than the queue.
     std::vector<float> block(static_cast<size_t>(2 * kRate) * 2);

@@ -56,6 +56,25 @@ protected:
     Transform* d = nullptr;
 };
 
+// One random change of a transform of the tree (no re-parenting: the tree keeps its shape).
+void RandomChange(Transform& t, std::mt19937& random, int step) {
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    switch (step % 4) {
+        case 0:
+            t.SetLocalPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+            break;
+        case 1:
+            t.SetLocalEulerAngles({unit(random) * 180.f, unit(random) * 180.f, unit(random) * 180.f});
+            break;
+        case 2:
+            t.SetLocalScale({1.5f + unit(random), 1.5f + unit(random), 1.5f + unit(random)});
+            break;
+        default:
+            t.SetPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+            break;
+    }
+}
+
 // Random changes anywhere in a small tree, read back in random places between them: every kept world
 // value is what the parent chain gives, whichever transform was read or changed before.
 TEST_F(TransformCacheTest, KeptWorldValuesFollowEveryLocalChangeAndReparent) {
@@ -67,16 +86,10 @@ TEST_F(TransformCacheTest, KeptWorldValuesFollowEveryLocalChangeAndReparent) {
         Transform& t = *all[pick(random)];
         switch (step % 7) {
             case 0:
-                t.SetLocalPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
-                break;
             case 1:
-                t.SetLocalEulerAngles({unit(random) * 180.f, unit(random) * 180.f, unit(random) * 180.f});
-                break;
             case 2:
-                t.SetLocalScale({1.5f + unit(random), 1.5f + unit(random), 1.5f + unit(random)});
-                break;
             case 3:
-                t.SetPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
+                RandomChange(t, random, step % 7);
                 break;
             case 4:
                 t.Rotate({unit(random) * 30.f, 0.f, unit(random) * 30.f},
@@ -108,25 +121,6 @@ TEST_F(TransformCacheTest, KeptWorldValuesFollowEveryLocalChangeAndReparent) {
 template <typename T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// One random change of a transform of the tree (no re-parenting: the tree keeps its shape).
-void RandomChange(Transform& t, std::mt19937& random, int step) {
-    std::uniform_real_distribution<float> unit(-1.f, 1.f);
-    switch (step % 4) {
-        case 0:
-            t.SetLocalPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
-            break;
-        case 1:
-            t.SetLocalEulerAngles({unit(random) * 180.f, unit(random) * 180.f, unit(random) * 180.f});
-            break;
-        case 2:
-            t.SetLocalScale({1.5f + unit(random), 1.5f + unit(random), 1.5f + unit(random)});
-            break;
-        default:
-            t.SetPosition({unit(random) * 5.f, unit(random) * 5.f, unit(random) * 5.f});
-            break;
-    }
 }
 
 // Position, rotation and scale are kept stale apart: whichever part is read first, and whatever is
